@@ -1,0 +1,109 @@
+#include "app/Globals.h"
+
+#include <memory>
+
+namespace app {
+
+namespace {
+std::unique_ptr<Globals>& slot() {
+    static std::unique_ptr<Globals> s = std::make_unique<Globals>();
+    return s;
+}
+
+template <class T>
+nlohmann::json opt(const std::optional<T>& v) {
+    return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+}
+
+template <class T>
+bool assign(std::optional<T>& field, const nlohmann::json& v) {
+    if (v.is_null()) {
+        field.reset();
+        return true;
+    }
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!v.is_boolean()) return false;
+    } else if constexpr (std::is_same_v<T, int>) {
+        if (!v.is_number()) return false;
+    } else {
+        if (!v.is_string()) return false;
+    }
+    field = v.get<T>();
+    return true;
+}
+
+struct Accessor {
+    std::function<nlohmann::json()> get;
+    std::function<bool(const nlohmann::json&)> set;
+};
+
+#define OPT_FIELD(f) {#f, {[] { return opt(g().f); }, [](const nlohmann::json& v) { return assign(g().f, v); }}}
+#define NUM_FIELD(f)                                                          \
+    {#f,                                                                      \
+     {[] { return nlohmann::json(g().f); }, [](const nlohmann::json& v) {     \
+          if (!v.is_number()) return false;                                   \
+          g().f = v.get<double>();                                            \
+          return true;                                                        \
+      }}}
+#define STR_FIELD(f)                                                          \
+    {#f,                                                                      \
+     {[] { return g().f.empty() ? nlohmann::json(nullptr) : nlohmann::json(g().f); }, [](const nlohmann::json& v) { \
+          if (!v.is_string()) return false;                                   \
+          g().f = v.get<std::string>();                                       \
+          return true;                                                        \
+      }}}
+#define BOOL_FIELD(f)                                                         \
+    {#f,                                                                      \
+     {[] { return nlohmann::json(g().f); }, [](const nlohmann::json& v) {     \
+          if (!v.is_boolean()) return false;                                  \
+          g().f = v.get<bool>();                                              \
+          return true;                                                        \
+      }}}
+
+const std::map<std::string, Accessor>& accessors() {
+    static const std::map<std::string, Accessor> table = {
+        NUM_FIELD(screenW), NUM_FIELD(screenH), NUM_FIELD(viewableScreenW), NUM_FIELD(viewableScreenH),
+        NUM_FIELD(screenOffsetW), STR_FIELD(fontName_1), STR_FIELD(fontName_2), STR_FIELD(fontName_3),
+        STR_FIELD(fontName_4), BOOL_FIELD(isTablet), BOOL_FIELD(isIphone_audio), NUM_FIELD(timerCompensation),
+        NUM_FIELD(title_topSpace), OPT_FIELD(currentRound), OPT_FIELD(category), OPT_FIELD(backgroundNumber),
+        OPT_FIELD(free_play_mode), OPT_FIELD(flappyGame), OPT_FIELD(totalScore), OPT_FIELD(player_time),
+        OPT_FIELD(roundFailed), OPT_FIELD(pet), OPT_FIELD(score), OPT_FIELD(miniGame_number), OPT_FIELD(pageName),
+        OPT_FIELD(slideNumber_back), OPT_FIELD(slideNumber), OPT_FIELD(slideNumber_prev),
+    };
+    return table;
+}
+}  // namespace
+
+Globals& g() { return *slot(); }
+
+void resetGlobals() { slot() = std::make_unique<Globals>(); }
+
+void cancelAllTimers() {
+    // Swap first: a cancelled timer's own callback may be running and register anew.
+    auto old = std::move(g().timerStash);
+    g().timerStash = {};
+    for (auto& [name, h] : old) h.cancel();
+}
+
+void cancelAllTransitions() {
+    auto old = std::move(g().transitionStash);
+    g().transitionStash = {};
+    for (auto& [name, h] : old) h.cancel();
+}
+
+nlohmann::json getValue(const std::string& name) {
+    if (auto it = accessors().find(name); it != accessors().end()) return it->second.get();
+    if (auto it = g().extra.find(name); it != g().extra.end()) return it->second;
+    return nullptr;
+}
+
+bool setValue(const std::string& name, const nlohmann::json& v) {
+    if (auto it = accessors().find(name); it != accessors().end()) return it->second.set(v);
+    if (v.is_null())
+        g().extra.erase(name);
+    else
+        g().extra[name] = v;
+    return true;
+}
+
+}  // namespace app

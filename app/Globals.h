@@ -1,0 +1,74 @@
+#pragma once
+// The values scenes hand each other. Scene changes carry no data: every scene reads and
+// writes these at the moment of use. std::optional marks values whose absence differs from
+// false or 0 (a scene tests for it).
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Timer.h"
+#include "platform/core/Tween.h"
+
+namespace app {
+
+struct Globals {
+    // Screen metrics, content units, set once at start-up.
+    double screenW = 480, screenH = 320;
+    double viewableScreenW = 480, viewableScreenH = 320;
+    double screenOffsetW = 0;
+
+    // Fonts. fontName_4 is never set, so texts naming it use the default font.
+    std::string fontName_1, fontName_2, fontName_3, fontName_4;
+
+    // Per-device constants.
+    bool isTablet = false;
+    bool isIphone_audio = false;
+    double timerCompensation = 2.3;  // content units per clock tick
+    double title_topSpace = 6;
+
+    // Round and mission hand-off.
+    std::optional<std::string> currentRound;  // "1_1" .. "4_12"
+    std::optional<int> category;              // 1..4
+    std::optional<int> backgroundNumber;      // 1..4
+    std::optional<bool> free_play_mode;
+    std::optional<bool> flappyGame;
+    std::optional<int> totalScore;      // 0..100
+    std::optional<int> player_time;     // whole seconds left
+    std::optional<std::string> roundFailed;  // "yes" or "false"
+    std::optional<int> pet;             // 1..16
+    std::optional<int> score;           // minigame points
+    std::optional<int> miniGame_number;
+    std::optional<std::string> pageName;
+    std::optional<int> slideNumber_back, slideNumber, slideNumber_prev;
+
+    // Timer and tween registries: entries by a name each scene picks.
+    std::map<std::string, platform::TimerHandle> timerStash;
+    std::map<std::string, platform::TweenHandle> transitionStash;
+
+    // Set by the carousel built last: moves it to slide n ("snap": at once).
+    std::function<void(int n, const std::string& mode)> gotoSlide;
+
+    // Shared sounds loaded at start-up, by their global names ("audio_button", ...).
+    std::map<std::string, platform::SoundHandle> sounds;
+
+    // Values the scenario runner reads and writes by name that have no typed field here.
+    std::map<std::string, nlohmann::json> extra;
+};
+
+Globals& g();
+void resetGlobals();
+
+// Cancel every registered timer (tween) and start the registry afresh.
+void cancelAllTimers();
+void cancelAllTransitions();
+
+// Shared value by its global name, for the scenario runner: null when absent.
+nlohmann::json getValue(const std::string& name);
+// Returns false for a value of the wrong type.
+bool setValue(const std::string& name, const nlohmann::json& v);
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+// Everything a scene may use of the engine.
+#include "platform/audio/Audio.h"
+#include "platform/core/Color.h"
+#include "platform/core/Easing.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Timer.h"
+#include "platform/core/Tween.h"
+#include "platform/display/Display.h"
+#include "platform/input/Input.h"
+#include "platform/native/Native.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/Store.h"
+#include "platform/system/System.h"

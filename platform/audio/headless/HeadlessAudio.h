@@ -1,0 +1,10 @@
+#pragma once
+// Audio on the virtual clock: no sound card; positions advance with the engine clock
+// and every call is logged for tests and the scenario runner.
+#include <memory>
+
+#include "platform/audio/Audio.h"
+
+namespace platform {
+std::unique_ptr<Audio> makeHeadlessAudio();
+}

@@ -1,0 +1,100 @@
+#include "platform/core/Timer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+TimerHandle Timers::start(double now, double delayMs, TimerListener listener, int iterations) {
+    Entry e;
+    e.id = nextId_++;
+    e.delay = std::max(0.0, delayMs);
+    e.due = now + e.delay;
+    e.iterations = iterations;
+    e.listener = std::move(listener);
+    timers_.push_back(std::move(e));
+    return TimerHandle(timers_.back().id);
+}
+
+Timers::Entry* Timers::find(std::uint64_t id) {
+    for (auto& e : timers_)
+        if (e.id == id && !e.dead) return &e;
+    return nullptr;
+}
+const Timers::Entry* Timers::find(std::uint64_t id) const {
+    for (const auto& e : timers_)
+        if (e.id == id && !e.dead) return &e;
+    return nullptr;
+}
+
+void Timers::cancel(TimerHandle h) {
+    if (auto* e = find(h.id())) {
+        e->dead = true;
+        e->listener = nullptr;
+    }
+}
+
+void Timers::pause(TimerHandle h, double now) {
+    auto* e = find(h.id());
+    if (!e || e->paused) return;
+    e->paused = true;
+    e->remaining = std::max(0.0, e->due - now);
+}
+
+void Timers::resume(TimerHandle h, double now) {
+    auto* e = find(h.id());
+    if (!e || !e->paused) return;
+    e->paused = false;
+    e->due = now + e->remaining;
+}
+
+bool Timers::isActive(TimerHandle h) const { return find(h.id()) != nullptr; }
+
+std::size_t Timers::activeCount() const {
+    return static_cast<std::size_t>(std::count_if(timers_.begin(), timers_.end(), [](const Entry& e) { return !e.dead; }));
+}
+
+void Timers::fireDue(double t, const std::function<void(double)>& setNow) {
+    for (;;) {
+        // The earliest due tick; ties go to the timer made first.
+        Entry* next = nullptr;
+        for (auto& e : timers_) {
+            if (e.dead || e.paused || e.due > t) continue;
+            if (!next || e.due < next->due) next = &e;
+        }
+        if (!next) break;
+        const double due = next->due;
+        next->count += 1;
+        const int count = next->count;
+        const bool last = next->iterations > 0 && count >= next->iterations;
+        TimerListener fn = next->listener;  // the vector may grow while it runs
+        if (last) {
+            next->dead = true;
+            next->listener = nullptr;
+        } else {
+            next->due = due + std::max(next->delay, 1.0);  // a 0 ms repeat still advances
+        }
+        setNow(due);
+        if (fn) fn(TimerEvent{count, due});
+    }
+    std::erase_if(timers_, [](const Entry& e) { return e.dead; });
+}
+
+void TimerHandle::cancel() const { timer::cancel(*this); }
+void TimerHandle::pause() const { timer::pause(*this); }
+void TimerHandle::resume() const { timer::resume(*this); }
+bool TimerHandle::isActive() const { return Engine::get().timers().isActive(*this); }
+
+namespace timer {
+TimerHandle performWithDelay(double delayMs, TimerListener listener, int iterations) {
+    auto& eng = Engine::get();
+    return eng.timers().start(eng.now(), delayMs, std::move(listener), iterations);
+}
+void cancel(TimerHandle h) { Engine::get().timers().cancel(h); }
+void pause(TimerHandle h) { Engine::get().timers().pause(h, Engine::get().now()); }
+void resume(TimerHandle h) { Engine::get().timers().resume(h, Engine::get().now()); }
+}  // namespace timer
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+#pragma once
+// Tweened transitions of a display object's x, y, xScale, yScale, rotation (degrees)
+// and alpha.
+//
+// Rules: time 500 ms and linear easing unless given. A `to` tween takes its start values
+// when its delay ends. A `from` tween puts the object at the given values at once, holds
+// them through the delay and returns to the values the object had. Tweens write absolute
+// values in the order they were made, so of two tweens on one property the newer wins.
+// A cancelled tween stops where it is and never calls onComplete. A tween whose object
+// is gone (destroyed or removed from the display) ends silently.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Easing.h"
+
+namespace platform {
+
+class DisplayObject;
+
+struct TweenParams {
+    std::optional<double> x, y, xScale, yScale, rotation, alpha;
+    double time = 500;   // ms
+    double delay = 0;    // ms
+    Easing easing = easing::linear;
+    bool delta = false;  // values are amounts added to the start values
+    std::function<void()> onStart;     // when the delay ends
+    std::function<void()> onComplete;  // when the end values are reached
+};
+
+class TweenHandle {
+public:
+    TweenHandle() = default;
+    explicit TweenHandle(std::uint64_t id) : id_(id) {}
+    std::uint64_t id() const { return id_; }
+    explicit operator bool() const { return id_ != 0; }
+    bool operator==(const TweenHandle&) const = default;
+    void cancel() const;
+    void pause() const;
+    void resume() const;
+    bool isActive() const;
+
+private:
+    std::uint64_t id_ = 0;
+};
+
+namespace transition {
+TweenHandle to(const std::shared_ptr<DisplayObject>& obj, TweenParams params);
+TweenHandle from(const std::shared_ptr<DisplayObject>& obj, TweenParams params);
+void cancel(TweenHandle h);
+void pause(TweenHandle h);
+void resume(TweenHandle h);
+}  // namespace transition
+
+class Tweens {
+public:
+    TweenHandle add(double now, const std::shared_ptr<DisplayObject>& obj, TweenParams params, bool from);
+    void cancel(TweenHandle h);
+    void pause(TweenHandle h, double now);
+    void resume(TweenHandle h, double now);
+    bool isActive(TweenHandle h) const;
+    void advance(double t);
+    std::size_t activeCount() const;
+    void clear() { tweens_.clear(); }
+
+private:
+    struct Entry {
+        std::uint64_t id;
+        std::weak_ptr<DisplayObject> target;
+        TweenParams params;
+        double created;
+        bool started = false;
+        bool dead = false;
+        bool paused = false;
+        bool isFrom = false;
+        double pausedAt = 0;
+        unsigned mask = 0;  // which of the six properties it drives
+        double from[6] = {};
+        double to[6] = {};
+    };
+    Entry* find(std::uint64_t id);
+    const Entry* find(std::uint64_t id) const;
+    std::vector<Entry> tweens_;
+    std::uint64_t nextId_ = 1;
+};
+
+}  // namespace platform

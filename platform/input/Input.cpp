@@ -1,0 +1,158 @@
+#include "platform/input/Input.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+const char* phaseName(TouchPhase p) {
+    switch (p) {
+        case TouchPhase::Began: return "began";
+        case TouchPhase::Moved: return "moved";
+        case TouchPhase::Ended: return "ended";
+        case TouchPhase::Cancelled: return "cancelled";
+    }
+    return "?";
+}
+
+namespace {
+bool hittable(const DisplayObject& o) {
+    if (o.isHitTestable) return o.inStage();
+    return o.effectivelyVisible() && o.effectiveAlpha() > 0 && o.inStage();
+}
+
+// Every object in draw order, topmost last.
+void collect(const Group& g, std::vector<std::shared_ptr<DisplayObject>>& out) {
+    for (const auto& c : g.children()) {
+        out.push_back(c);
+        if (auto* sub = dynamic_cast<Group*>(c.get())) collect(*sub, out);
+    }
+}
+}  // namespace
+
+void Input::queueTouch(TouchPhase phase, double x, double y) { queue_.push_back({false, phase, x, y, 0}); }
+void Input::queueTap(double x, double y, int count) { queue_.push_back({true, TouchPhase::Ended, x, y, count}); }
+
+void Input::deliverQueued(double now) {
+    while (!queue_.empty()) {
+        const Queued q = queue_.front();
+        queue_.pop_front();
+        if (q.tap)
+            deliverTap(q.x, q.y, q.count, now);
+        else
+            deliverTouch(q.phase, q.x, q.y, now);
+    }
+}
+
+void Input::setFocus(DisplayObject* obj) {
+    if (!obj) {
+        focus_.reset();
+        focusRaw_ = nullptr;
+        return;
+    }
+    focus_ = obj->weak_from_this();
+    focusRaw_ = obj;
+}
+
+DisplayObject* Input::focus() const {
+    auto f = focus_.lock();
+    return f ? f.get() : nullptr;
+}
+
+void Input::clear() {
+    queue_.clear();
+    setFocus(nullptr);
+    screen_.clear();
+    down_ = false;
+    tapCount_ = 0;
+}
+
+std::uint64_t Input::addScreenTouchListener(std::function<bool(TouchEvent&)> l) {
+    screen_.emplace_back(nextId_, std::move(l));
+    return nextId_++;
+}
+void Input::removeScreenTouchListener(std::uint64_t id) {
+    std::erase_if(screen_, [id](const auto& p) { return p.first == id; });
+}
+
+void Input::deliverTouch(TouchPhase phase, double x, double y, double now) {
+    if (phase == TouchPhase::Began) {
+        if (down_) deliverTouch(TouchPhase::Cancelled, startX_, startY_, now);  // one touch at a time
+        down_ = true;
+        startX_ = x;
+        startY_ = y;
+        startT_ = now;
+    }
+    TouchEvent e;
+    e.phase = phase;
+    e.x = x;
+    e.y = y;
+    e.xStart = startX_;
+    e.yStart = startY_;
+    e.time = now;
+
+    bool handled = false;
+    if (auto f = focus_.lock(); f && !f->isRemoved() && f->inStage()) {
+        f->dispatchTouch(e);
+        handled = true;  // the focus owner takes the touch alone
+    } else {
+        if (!focus_.expired() || focusRaw_) setFocus(nullptr);
+        std::vector<std::shared_ptr<DisplayObject>> all;
+        collect(Engine::get().stage(), all);
+        for (auto it = all.rbegin(); it != all.rend() && !handled; ++it) {
+            auto& o = *it;
+            if (!o->hasTouchListener() || !hittable(*o) || !o->hits(x, y)) continue;
+            handled = o->dispatchTouch(e);
+        }
+    }
+    if (!handled) {
+        auto listeners = screen_;
+        for (auto& [id, fn] : listeners) {
+            e.target = nullptr;
+            if (fn && fn(e)) break;
+        }
+    }
+
+    if (phase == TouchPhase::Ended && down_) {
+        down_ = false;
+        const bool near = std::hypot(x - startX_, y - startY_) <= kTapSlop;
+        if (near && now - startT_ <= kTapMaxMs) {
+            const bool follows =
+                now - lastTapT_ <= kMultiTapMs + kTapMaxMs && std::hypot(x - lastTapX_, y - lastTapY_) <= kMultiTapSlop;
+            tapCount_ = follows ? tapCount_ + 1 : 1;
+            lastTapT_ = now;
+            lastTapX_ = x;
+            lastTapY_ = y;
+            deliverTap(x, y, tapCount_, now);
+        }
+    } else if (phase == TouchPhase::Cancelled) {
+        down_ = false;
+    }
+}
+
+void Input::deliverTap(double x, double y, int count, double now) {
+    TapEvent e;
+    e.x = x;
+    e.y = y;
+    e.numTaps = count;
+    e.time = now;
+    std::vector<std::shared_ptr<DisplayObject>> all;
+    collect(Engine::get().stage(), all);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        auto& o = *it;
+        if (!o->hasTapListener() || !hittable(*o) || !o->hits(x, y)) continue;
+        if (o->dispatchTap(e)) break;
+    }
+}
+
+namespace runtime {
+std::uint64_t addTouchListener(std::function<bool(TouchEvent&)> l) {
+    return Engine::get().input().addScreenTouchListener(std::move(l));
+}
+void removeTouchListener(std::uint64_t id) { Engine::get().input().removeScreenTouchListener(id); }
+std::uint64_t addEnterFrame(std::function<void(double)> l) { return Engine::get().addEnterFrame(std::move(l)); }
+void removeEnterFrame(std::uint64_t id) { Engine::get().removeEnterFrame(id); }
+}  // namespace runtime
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#pragma once
+// Touch and tap input, one touch at a time, in content units.
+//
+// A touch phase goes to the object that has the focus, alone, wherever the finger is.
+// Otherwise it goes to the topmost hittable object under the finger that has a touch
+// listener, and on down until a listener returns true; then to the screen-wide
+// listeners. A tap goes topmost first and on down until a listener returns true.
+// A release near its press and soon after it makes a tap; quick taps near each other
+// count up (1, 2, 3 ...).
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/display/Display.h"
+
+namespace platform {
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+const char* phaseName(TouchPhase p);
+
+struct TouchEvent {
+    TouchPhase phase = TouchPhase::Began;
+    double x = 0, y = 0;            // content units
+    double xStart = 0, yStart = 0;  // where the touch began
+    double time = 0;                // ms
+    DisplayObject* target = nullptr;  // the object whose listener is running
+    bool synthetic = false;           // sent by the program itself
+};
+
+struct TapEvent {
+    double x = 0, y = 0;
+    int numTaps = 1;
+    double time = 0;
+    DisplayObject* target = nullptr;
+};
+
+class Input {
+public:
+    // Queued events are delivered at the start of the next frame.
+    void queueTouch(TouchPhase phase, double x, double y);
+    void queueTap(double x, double y, int count);
+    void deliverQueued(double now);
+    // Delivers one event at once (used by the queue and by tests).
+    void deliverTouch(TouchPhase phase, double x, double y, double now);
+    void deliverTap(double x, double y, int count, double now);
+
+    std::uint64_t addScreenTouchListener(std::function<bool(TouchEvent&)> l);
+    void removeScreenTouchListener(std::uint64_t id);
+
+    void setFocus(DisplayObject* obj);
+    DisplayObject* focus() const;
+    void clear();
+
+    // Tap recognition thresholds.
+    static constexpr double kTapSlop = 10;       // content units between press and release
+    static constexpr double kTapMaxMs = 500;     // press to release
+    static constexpr double kMultiTapMs = 350;   // release to next press
+    static constexpr double kMultiTapSlop = 20;  // content units between taps
+
+private:
+    struct Queued {
+        bool tap;
+        TouchPhase phase;
+        double x, y;
+        int count;
+    };
+    std::deque<Queued> queue_;
+    std::weak_ptr<DisplayObject> focus_;
+    DisplayObject* focusRaw_ = nullptr;
+    std::vector<std::pair<std::uint64_t, std::function<bool(TouchEvent&)>>> screen_;
+    std::uint64_t nextId_ = 1;
+    double startX_ = 0, startY_ = 0, startT_ = 0;
+    bool down_ = false;
+    double lastTapT_ = -1e9, lastTapX_ = 0, lastTapY_ = 0;
+    int tapCount_ = 0;
+};
+
+namespace runtime {
+// Screen-wide touch listeners get what no object claimed.
+std::uint64_t addTouchListener(std::function<bool(TouchEvent&)> l);
+void removeTouchListener(std::uint64_t id);
+// Per-frame listeners, called once a frame with the frame time (ms).
+std::uint64_t addEnterFrame(std::function<void(double now)> l);
+void removeEnterFrame(std::uint64_t id);
+}  // namespace runtime
+
+}  // namespace platform

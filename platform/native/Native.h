@@ -1,0 +1,70 @@
+#pragma once
+// Native services: alerts, web addresses, the mail composer, the store page, a TCP
+// connectivity probe and an embedded web view. Headless, all of them are recorded so
+// tests can read them and press alert buttons.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+struct AlertOptions {
+    std::string title;
+    std::string message;
+    std::vector<std::string> buttons;
+    // index: 1-based button pressed; 0 when closed without a button (Escape).
+    std::function<void(int index)> onComplete;
+};
+
+struct MailOptions {
+    std::vector<std::string> to;
+    std::string subject;
+    std::string body;
+    bool isBodyHtml = false;
+};
+
+struct StoreOptions {
+    std::string iOSAppId;
+    std::string androidAppPackageName;
+    std::vector<std::string> supportedAndroidStores;
+};
+
+class WebView {
+public:
+    virtual ~WebView() = default;
+    virtual void request(const std::string& url) = 0;
+    virtual void removeSelf() = 0;
+    // Every address the view is asked to load goes here first; return false to refuse it.
+    std::function<bool(const std::string& url)> onUrlRequest;
+    double x = 0, y = 0, width = 0, height = 0;
+};
+
+class Native {
+public:
+    virtual ~Native() = default;
+    virtual void showAlert(AlertOptions o) = 0;
+    virtual void cancelAlert() = 0;
+    virtual bool openURL(const std::string& url) = 0;
+    virtual bool canShowMail() const = 0;
+    // false when no mail handler can take it.
+    virtual bool showMailComposer(const MailOptions& o) = 0;
+    virtual bool showStorePopup(const StoreOptions& o) = 0;
+    // Connects without blocking the loop; the callback runs on the loop with the outcome.
+    virtual void probeTcp(const std::string& host, int port, double timeoutMs,
+                          std::function<void(bool connected)> onDone) = 0;
+    virtual std::shared_ptr<WebView> newWebView(double x, double y, double w, double h) = 0;
+
+    virtual void update(double now) = 0;
+
+    // Scenario runner: what was handed to the desktop since the last call; the alert on show.
+    virtual nlohmann::json drainOpened() = 0;
+    virtual nlohmann::json alertJson() const = 0;  // null when none
+    virtual bool pressAlertButton(int index) = 0;  // 1-based
+};
+
+Native& native();
+
+}  // namespace platform

@@ -1,0 +1,208 @@
+#include "platform/scene/Scene.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+
+std::map<std::string, SceneFactory>& SceneRegistry::factories() {
+    static std::map<std::string, SceneFactory> f;
+    return f;
+}
+std::map<std::string, ModuleFactory>& SceneRegistry::moduleFactories() {
+    static std::map<std::string, ModuleFactory> f;
+    return f;
+}
+bool SceneRegistry::add(const std::string& name, SceneFactory f) {
+    factories()[name] = std::move(f);
+    return true;
+}
+bool SceneRegistry::addModule(const std::string& name, ModuleFactory f) {
+    moduleFactories()[name] = std::move(f);
+    return true;
+}
+
+bool SceneManager::isKnown(const std::string& name) const { return SceneRegistry::factories().count(name) > 0; }
+
+Scene* SceneManager::find(const std::string& name) const {
+    auto it = loaded_.find(name);
+    return it == loaded_.end() ? nullptr : it->second.get();
+}
+
+Scene* SceneManager::load(const std::string& name) {
+    if (auto* s = find(name)) return s;
+    auto it = SceneRegistry::factories().find(name);
+    if (it == SceneRegistry::factories().end()) return nullptr;
+    auto scene = it->second();
+    scene->name_ = name;
+    Scene* raw = scene.get();
+    loaded_[name] = std::move(scene);
+    return raw;
+}
+
+Module* SceneManager::requireModule(const std::string& name) {
+    if (auto it = modules_.find(name); it != modules_.end()) return it->second.get();
+    auto it = SceneRegistry::moduleFactories().find(name);
+    if (it == SceneRegistry::moduleFactories().end()) {
+        logOnce("module not found: " + name);
+        return nullptr;
+    }
+    auto m = it->second();
+    Module* raw = m.get();
+    modules_[name] = std::move(m);
+    return raw;
+}
+
+void SceneManager::build(Scene* s) {
+    s->view_ = std::make_shared<Group>();
+    s->view_->name = s->name_;
+    s->create();
+}
+
+void SceneManager::dropView(Scene* s) {
+    if (!s || !s->view_) return;
+    s->destroy();
+    s->view_->removeSelf();
+    s->view_.reset();
+}
+
+bool SceneManager::gotoScene(const std::string& name, const SceneOptions& o) {
+    if (!isKnown(name)) {
+        logLine("scene not found: " + name);
+        return false;
+    }
+    if (busy_ || pending_) {
+        // A request while a change is under way runs once that change has completed.
+        queued_.emplace_back(name, o);
+        return true;
+    }
+    if (current_ && current_->name_ == name && !pending_) return true;  // already on show
+    busy_ = true;
+    Scene* from = current_;
+    Scene* to = load(name);
+    if (overlay_) hideOverlay();  // an overlay goes with the scene beneath
+    if (from) from->hide(Phase::Will);
+    if (!to->view_) build(to);
+    auto& layer = *Engine::get().stage().sceneLayer;
+    layer.insert(to->view_);
+    current_ = to;
+    to->show(Phase::Will);
+    const bool effect = !o.effect.empty() && o.time > 0;
+    pending_ = Pending{from, to, Engine::get().now(), effect ? o.time : 0, o.effect};
+    busy_ = false;
+    if (!effect) finish();
+    return true;
+}
+
+void SceneManager::finish() {
+    if (!pending_) return;
+    Pending p = *pending_;
+    busy_ = true;
+    if (p.from && p.from != p.to) {
+        p.from->hide(Phase::Did);
+        if (recycle_) dropView(p.from);
+        else if (p.from->view_) p.from->view_->removeSelf();
+    }
+    if (p.to->view_) p.to->show(Phase::Did);
+    pending_.reset();
+    busy_ = false;
+    if (!queued_.empty()) {
+        auto next = queued_.front();
+        queued_.erase(queued_.begin());
+        gotoScene(next.first, next.second);
+    }
+}
+
+void SceneManager::forget(const std::string& name) {
+    // The scene object may be running the handler that asked for this: free it later.
+    auto it = loaded_.find(name);
+    if (it == loaded_.end()) return;
+    dead_.push_back(std::move(it->second));
+    loaded_.erase(it);
+}
+
+void SceneManager::update(double now) {
+    dead_.clear();
+    if (pending_ && now >= pending_->start + pending_->time) finish();
+}
+
+double SceneManager::fadeAlpha(double now) const {
+    if (!pending_ || pending_->time <= 0 || pending_->effect != "fade") return 0;
+    const double p = (now - pending_->start) / pending_->time;
+    return p < 0.5 ? p * 2 : std::max(0.0, 2 - p * 2);
+}
+
+bool SceneManager::showOverlay(const std::string& name, const SceneOptions&) {
+    if (!isKnown(name)) {
+        logLine("scene not found: " + name);
+        return false;
+    }
+    if (overlay_) hideOverlay();
+    Scene* s = load(name);
+    if (!s->view_) build(s);
+    Engine::get().stage().overlayLayer->insert(s->view_);
+    overlay_ = s;
+    s->show(Phase::Will);
+    s->show(Phase::Did);
+    return true;
+}
+
+void SceneManager::hideOverlay() {
+    Scene* s = overlay_;
+    if (!s) return;
+    overlay_ = nullptr;
+    s->hide(Phase::Will);
+    s->hide(Phase::Did);
+    // Closing discards the overlay: its next showing is built anew.
+    dropView(s);
+    forget(s->name_);
+}
+
+void SceneManager::removeScene(const std::string& name) {
+    Scene* s = find(name);
+    if (!s) return;
+    if (s == overlay_) {
+        hideOverlay();
+        return;
+    }
+    if (pending_ && (pending_->from == s || pending_->to == s)) {
+        // Being left or entered right now: forget it once the change completes.
+        if (pending_->from == s) pending_->from = nullptr;
+    }
+    dropView(s);
+    if (current_ == s) current_ = nullptr;
+    forget(name);
+}
+
+void SceneManager::removeAll() {
+    if (overlay_) hideOverlay();
+    for (auto& [n, s] : loaded_) dropView(s.get());
+    loaded_.clear();
+    current_ = nullptr;
+    pending_.reset();
+    queued_.clear();
+}
+
+void SceneManager::clear() {
+    dead_.clear();
+    loaded_.clear();
+    modules_.clear();
+    current_ = overlay_ = nullptr;
+    pending_.reset();
+    queued_.clear();
+}
+
+std::string SceneManager::currentName() const { return current_ ? current_->name_ : ""; }
+std::string SceneManager::overlayName() const { return overlay_ ? overlay_->name_ : ""; }
+Scene* SceneManager::current() const { return current_; }
+Scene* SceneManager::overlay() const { return overlay_; }
+
+namespace composer {
+bool gotoScene(const std::string& name, const SceneOptions& o) { return Engine::get().scenes().gotoScene(name, o); }
+bool showOverlay(const std::string& name, const SceneOptions& o) { return Engine::get().scenes().showOverlay(name, o); }
+void hideOverlay() { Engine::get().scenes().hideOverlay(); }
+void removeScene(const std::string& name) { Engine::get().scenes().removeScene(name); }
+std::string currentSceneName() { return Engine::get().scenes().currentName(); }
+}  // namespace composer
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+#include "platform/system/System.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace system {
+
+const std::string& platformName() { return Engine::get().config().profile.platformName; }
+const std::string& model() { return Engine::get().config().profile.model; }
+int pixelHeight() {
+    const auto& p = Engine::get().config().profile;
+    return std::max(p.pixelWidth, p.pixelHeight);
+}
+bool isTablet() {
+    const std::string& m = model();
+    return m.find("iPad") != std::string::npos || m.find("Tablet") != std::string::npos ||
+           m.find("tablet") != std::string::npos;
+}
+const std::string& documentsDirectory() { return Engine::get().config().documentsDir; }
+const std::string& assetDirectory() { return Engine::get().config().assetDir; }
+
+std::string assetPath(const std::string& relative) {
+    if (!relative.empty() && relative[0] == '/') return relative;
+    return (fs::path(assetDirectory()) / relative).string();
+}
+
+std::string documentPath(const std::string& fileName) { return (fs::path(documentsDirectory()) / fileName).string(); }
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool writeFile(const std::string& path, const std::string& contents) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << contents;
+        out.flush();
+        if (!out) return false;
+    }
+    fs::rename(tmp, path, ec);
+    return !ec;
+}
+
+bool removeFile(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(path, ec);
+}
+
+double epochSeconds() { return Engine::get().config().epochSeconds + Engine::get().now() / 1000.0; }
+
+std::string defaultDocumentsDirectory() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "tibbleroo").string();
+    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/tibbleroo").string();
+    return "./tibbleroo-data";
+}
+
+}  // namespace system
+
+namespace random {
+std::mt19937& engine() {
+    static std::mt19937 e(1);
+    return e;
+}
+void seed(std::uint32_t s) { engine().seed(s); }
+int range(int lo, int hi) {
+    if (hi < lo) std::swap(lo, hi);
+    return std::uniform_int_distribution<int>(lo, hi)(engine());
+}
+double unit() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine()); }
+}  // namespace random
+
+namespace settings {
+namespace {
+std::map<std::string, std::string>& table() {
+    static std::map<std::string, std::string> t;
+    return t;
+}
+}  // namespace
+std::string get(const std::string& key, const std::string& fallback) {
+    auto it = table().find(key);
+    return it == table().end() ? fallback : it->second;
+}
+void set(const std::string& key, const std::string& value) { table()[key] = value; }
+void load(const std::string& path) {
+    auto text = system::readFile(path);
+    if (!text) {
+        logLine("settings: cannot read " + path + "; using defaults");
+        return;
+    }
+    try {
+        auto j = nlohmann::json::parse(*text);
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (it->is_string()) table()[it.key()] = it->get<std::string>();
+    } catch (const std::exception& e) {
+        logLine("settings: " + path + " is not valid JSON (" + e.what() + "); using defaults");
+    }
+}
+}  // namespace settings
+
+}  // namespace platform

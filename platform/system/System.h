@@ -1,0 +1,53 @@
+#pragma once
+// System facts, files and randomness. On the desktop the platform name is "Linux" and the
+// model is the desktop's; a device profile can stand in for any phone or tablet.
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+struct DeviceProfile {
+    std::string platformName = "Linux";
+    std::string model = "Desktop";
+    int pixelWidth = 960;   // landscape: the long side
+    int pixelHeight = 640;
+};
+
+namespace system {
+const std::string& platformName();
+const std::string& model();
+// The long side of the screen in device pixels (the game's "pixel height").
+int pixelHeight();
+bool isTablet();  // the device model is an "iPad" or another tablet profile
+const std::string& documentsDirectory();
+const std::string& assetDirectory();
+std::string assetPath(const std::string& relative);  // path of an asset file
+std::string documentPath(const std::string& fileName);
+bool fileExists(const std::string& path);
+std::optional<std::string> readFile(const std::string& path);
+bool writeFile(const std::string& path, const std::string& contents);  // atomic replace
+bool removeFile(const std::string& path);
+double epochSeconds();  // wall-clock seconds (the virtual epoch plus the clock, headless)
+// Default documents folder: $XDG_DATA_HOME/tibbleroo, else ~/.local/share/tibbleroo.
+std::string defaultDocumentsDirectory();
+}  // namespace system
+
+namespace random {
+void seed(std::uint32_t s);
+int range(int lo, int hi);  // inclusive
+double unit();              // [0, 1)
+std::mt19937& engine();
+}  // namespace random
+
+// Settings shipped with the game: web addresses, e-mail, store identifiers, probe host.
+namespace settings {
+std::string get(const std::string& key, const std::string& fallback = "");
+void load(const std::string& path);
+void set(const std::string& key, const std::string& value);
+}  // namespace settings
+
+}  // namespace platform
