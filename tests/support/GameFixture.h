@@ -1,0 +1,67 @@
+#pragma once
+// A fresh headless engine per test: its own documents folder, the generated assets (when
+// built), a clean set of shared values and the virtual clock at 0.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Globals.h"
+#include "platform/Platform.h"
+
+namespace testing_support {
+
+struct DeviceOptions {
+    std::string platformName = "Android";
+    std::string model = "Phone";
+    int pixelWidth = 960;
+    int pixelHeight = 640;
+};
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override { boot({}); }
+    void TearDown() override {
+        platform::Engine::shutdown();
+        app::resetGlobals();
+        std::error_code ec;
+        std::filesystem::remove_all(docs_, ec);
+    }
+
+    // Reboots the engine with another device (the store folder is kept).
+    void boot(const DeviceOptions& d) {
+        platform::Engine::shutdown();
+        app::resetGlobals();
+        if (docs_.empty()) {
+            char tmpl[] = "/tmp/tibbleroo-test-XXXXXX";
+            docs_ = mkdtemp(tmpl);
+        }
+        platform::EngineConfig cfg;
+        cfg.headless = true;
+        cfg.documentsDir = docs_;
+        cfg.assetDir = TIBBLEROO_ASSET_DIR;
+        cfg.settingsPath = std::string(TIBBLEROO_SOURCE_DIR) + "/data/settings.json";
+        cfg.profile.platformName = d.platformName;
+        cfg.profile.model = d.model;
+        cfg.profile.pixelWidth = d.pixelWidth;
+        cfg.profile.pixelHeight = d.pixelHeight;
+        platform::Engine::boot(cfg);
+    }
+
+    platform::Engine& engine() { return platform::Engine::get(); }
+    void advance(double ms) { engine().advance(ms); }
+    // Touch began, 50 ms, touch ended at the same point (which also makes a tap).
+    void press(double x, double y) {
+        engine().input().deliverTouch(platform::TouchPhase::Began, x, y, engine().now());
+        advance(50);
+        engine().input().deliverTouch(platform::TouchPhase::Ended, x, y, engine().now());
+    }
+    void touch(platform::TouchPhase p, double x, double y) { engine().input().deliverTouch(p, x, y, engine().now()); }
+    void tap(double x, double y, int count) { engine().input().deliverTap(x, y, count, engine().now()); }
+    std::string sceneName() { return engine().scenes().currentName(); }
+    bool assetsBuilt() const { return std::filesystem::exists(std::string(TIBBLEROO_ASSET_DIR) + "/images"); }
+
+    std::string docs_;
+};
+
+}  // namespace testing_support
