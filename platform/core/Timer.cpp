@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// Frame times are sums of 1000/60: a tick due at 1000 ms must not miss the frame at 999.9999.
+constexpr double kDueSlackMs = 1e-6;
+
 TimerHandle Timers::start(double now, double delayMs, TimerListener listener, int iterations) {
     Entry e;
     e.id = nextId_++;
@@ -61,7 +64,7 @@ void Timers::fireDue(double t, const std::function<void(double)>& setNow) {
         // The earliest due tick; ties go to the timer made first.
         Entry* next = nullptr;
         for (auto& e : timers_) {
-            if (e.dead || e.paused || e.due > t) continue;
+            if (e.dead || e.paused || e.due > t + kDueSlackMs) continue;
             if (!next || e.due < next->due) next = &e;
         }
         if (!next) break;

@@ -113,7 +113,7 @@ void Tweens::advance(double t) {
             e.dead = true;  // its object left the display: end silently
             continue;
         }
-        const double elapsed = t - e.created - e.params.delay;
+        const double elapsed = t - e.created - e.params.delay + 1e-6;  // frame times carry rounding
         if (elapsed < 0) continue;
         if (!e.started) {
             e.started = true;

@@ -346,7 +346,7 @@ void Sprite::advance(double now) {
     const bool bounce = s->loopDirection == LoopDirection::Bounce && count > 1;
     // One pass forward; a bounce loop goes there and back, sharing the end frames.
     const int passLen = bounce ? 2 * count - 2 : count;
-    const long step = static_cast<long>((now - startedAt) / perFrame);
+    const long step = static_cast<long>((now - startedAt) / perFrame + 1e-9);
     const long passes = step / passLen;
     if (s->loopCount > 0 && passes >= s->loopCount) {
         frame_ = bounce ? 1 : count;

@@ -79,9 +79,11 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& o) {
     if (current_ && current_->name_ == name && !pending_) return true;  // already on show
     busy_ = true;
     Scene* from = current_;
-    Scene* to = load(name);
     if (overlay_) hideOverlay();  // an overlay goes with the scene beneath
     if (from) from->hide(Phase::Will);
+    // Loaded after the old scene began to hide, so its cancel of all never reaches
+    // what the new module does when it first loads.
+    Scene* to = load(name);
     if (!to->view_) build(to);
     auto& layer = *Engine::get().stage().sceneLayer;
     layer.insert(to->view_);
