@@ -12,6 +12,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Timer.h"
 #include "platform/core/Tween.h"
+#include "platform/display/Display.h"
 
 namespace app {
 
@@ -44,6 +45,9 @@ struct Globals {
     std::optional<int> miniGame_number;
     std::optional<std::string> pageName;
     std::optional<int> slideNumber_back, slideNumber, slideNumber_prev;
+
+    // The round's full-screen tap blocker; the pause overlay hides it when play goes on.
+    std::weak_ptr<platform::DisplayObject> protectionScreen_2;
 
     // Timer and tween registries: entries by a name each scene picks.
     std::map<std::string, platform::TimerHandle> timerStash;
