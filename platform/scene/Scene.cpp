@@ -14,9 +14,12 @@ std::map<std::string, ModuleFactory>& SceneRegistry::moduleFactories() {
     return f;
 }
 bool SceneRegistry::add(const std::string& name, SceneFactory f) {
-    factories()[name] = std::move(f);
+    // Two modules under one name is a build mistake: keep the first and say so.
+    if (!factories().emplace(name, std::move(f)).second) logLine("scene registered twice: " + name);
     return true;
 }
+
+void SceneRegistry::remove(const std::string& name) { factories().erase(name); }
 bool SceneRegistry::addModule(const std::string& name, ModuleFactory f) {
     moduleFactories()[name] = std::move(f);
     return true;

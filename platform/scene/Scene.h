@@ -55,6 +55,7 @@ struct SceneRegistry {
     static std::map<std::string, SceneFactory>& factories();
     static std::map<std::string, ModuleFactory>& moduleFactories();
     static bool add(const std::string& name, SceneFactory f);
+    static void remove(const std::string& name);
     static bool addModule(const std::string& name, ModuleFactory f);
 };
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Globals.h"
 #include "platform/Platform.h"
@@ -23,6 +24,8 @@ protected:
     void SetUp() override { boot({}); }
     void TearDown() override {
         platform::Engine::shutdown();
+        for (const auto& n : stubs_) platform::SceneRegistry::remove(n);
+        stubs_.clear();
         app::resetGlobals();
         std::error_code ec;
         std::filesystem::remove_all(docs_, ec);
@@ -61,7 +64,16 @@ protected:
     std::string sceneName() { return engine().scenes().currentName(); }
     bool assetsBuilt() const { return std::filesystem::exists(std::string(TIBBLEROO_ASSET_DIR) + "/images"); }
 
+    // Makes a scene name known for this test when the game has no scene of that name (yet),
+    // so a change to it can be observed. Never shadows a real scene.
+    void ensureScene(const std::string& name) {
+        if (platform::SceneRegistry::factories().count(name)) return;
+        platform::SceneRegistry::add(name, [] { return std::make_unique<platform::Scene>(); });
+        stubs_.push_back(name);
+    }
+
     std::string docs_;
+    std::vector<std::string> stubs_;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,102 @@
+#include "parents/DashboardFrame.h"
+
+#include <cmath>
+
+#include "app/Globals.h"
+
+namespace parents {
+
+using namespace platform;
+
+namespace {
+
+struct TabInfo {
+    Tab tab;
+    const char* scene;
+    double centreFactor;  // centre x = L + factor * w + add
+    double centreAdd;
+    double widthAdd;
+    double labelShift;
+    const char* onLabel;  // null: never the page on show
+    const char* offLabel;
+};
+
+const TabInfo kTabs[] = {
+    {Tab::Home, "dashboard_home", 0.5, 5, 0, 3, "images/dashboard_tabOn_home.png",
+     "images/dashboard_tabOff_home.png"},
+    {Tab::Settings, "dashboard_settings", 1.5, 4, -5, 9, "images/dashboard_tabOn_settings.png",
+     "images/dashboard_tabOff_settings.png"},
+    {Tab::MoreApps, "dashboard_moreApps", 2.5, 5, 5, 3, "images/dashboard_tabOn_moreApps.png",
+     "images/dashboard_tabOff_moreApps.png"},
+    {Tab::About, "dashboard_about", 3.5, 9, 0, 14, "images/dashboard_tabOn_about.png",
+     "images/dashboard_tabOff_about.png"},
+    {Tab::Exit, "menu_start", 4.5, 10, 0, 18, nullptr, "images/dashboard_tabOff_exit.png"},
+};
+
+}  // namespace
+
+double visibleTop() { return std::floor(display::screenOriginY()); }
+
+TabGeometry tabGeometry(Tab t) {
+    const auto& g = app::g();
+    const double w = g.viewableScreenW / 5 - 3;
+    const double left = g.screenOffsetW / 2;
+    for (const auto& info : kTabs)
+        if (info.tab == t) return {left + info.centreFactor * w + info.centreAdd, w + info.widthAdd};
+    return {0, 0};
+}
+
+void insert_dashboard_frame(Group& back, Tab current) {
+    const auto& g = app::g();
+    const double top = visibleTop();
+    const double bottom = std::floor(g.screenH - display::screenOriginY());
+
+    auto header = display::newRect(&back, g.screenW / 2, top, g.screenW, 100);
+    header->setFillGradient({Color::rgb(29, 107, 198), Color::rgb(25, 92, 174)});
+    const double bodyH = g.viewableScreenH - 37;
+    auto body = display::newRect(&back, g.screenW / 2, bottom - bodyH / 2, g.screenW, bodyH);
+    body->setFillColor(Color::gray(1));
+
+    for (const auto& info : kTabs) {
+        const TabGeometry geo = tabGeometry(info.tab);
+        auto tab = display::newRoundedRect(&back, geo.centreX, top + 28, geo.width, 36, 6);
+        tab->setFillColor(Color::gray(1));
+        tab->alpha = info.tab == current ? 1 : 0.4;
+        tab->name = info.scene;
+        const char* labelPath = info.tab == current && info.onLabel ? info.onLabel : info.offLabel;
+        auto label = display::newImageRect(&back, labelPath, 82, 12);
+        label->x = geo.centreX + info.labelShift;
+        label->y = top + 24;
+        std::weak_ptr<Image> weakLabel = label;
+        std::weak_ptr<Shape> weakTab = tab;
+        const std::string scene = info.scene;
+        tab->setTouchListener([weakLabel, weakTab, scene](TouchEvent& e) {
+            auto l = weakLabel.lock();
+            if (e.phase == TouchPhase::Began) {
+                // Capture, so releasing after sliding off the tab still changes the page.
+                if (auto t = weakTab.lock()) display::setFocus(t.get());
+                if (l) l->alpha = 0.5;
+            } else if (e.phase == TouchPhase::Ended) {
+                display::setFocus(nullptr);
+                if (l) l->alpha = 1;
+                timer::performWithDelay(40, [scene](const TimerEvent&) { composer::gotoScene(scene); });
+            }
+            return true;
+        });
+    }
+}
+
+bool openAddress(const std::string& settingKey) {
+    const std::string url = settings::get(settingKey);
+    auto startsWith = [&](const char* p) { return url.rfind(p, 0) == 0; };
+    const bool safe = (startsWith("https://") || startsWith("http://") || startsWith("mailto:")) &&
+                      url.find_first_of(" \t\r\n\"'`<>") == std::string::npos;
+    if (!safe) {
+        logLine("parents: setting " + settingKey + " is not a web address we open (\"" + url + "\")");
+        return false;
+    }
+    native().openURL(url);
+    return true;
+}
+
+}  // namespace parents

@@ -1,0 +1,117 @@
+// The parental gate: a double tap on the key lets a grown-up into the parents' area; a
+// single tap beside the panel, or on the exit button, takes the child back to the screen
+// that opened the gate.
+#include <array>
+#include <cmath>
+
+#include "app/ChannelPlan.h"
+#include "app/Globals.h"
+#include "app/Shared.h"
+#include "platform/Platform.h"
+
+namespace parents {
+
+using namespace platform;
+
+namespace {
+
+// The screens that carry the parents' button or settings icon, and so can be returned to.
+constexpr std::array<const char*, 12> kWayBack = {
+    "menu_start",          "menu",                "menu_fp",             "menu_free_play",
+    "menu_category_1",     "menu_category_2",     "menu_category_3",     "menu_category_4",
+    "menu_category_1_fp",  "menu_category_2_fp",  "menu_category_3_fp",  "menu_category_4_fp"};
+
+bool acceptedPage(const std::optional<std::string>& name) {
+    if (!name) return false;
+    for (const char* n : kWayBack)
+        if (*name == n) return true;
+    return false;
+}
+
+}  // namespace
+
+class DashboardChildLock : public Scene {
+public:
+    void create() override {
+        auto& g = app::g();
+        const double top = std::floor(display::screenOriginY());
+        const double bottom = std::floor(g.screenH - display::screenOriginY());
+
+        auto back = display::newGroup(view());
+        auto front = display::newGroup(view());
+
+        background_ = display::newImageRect(back.get(), "images/background_start.jpg", 480, 320);
+        background_->x = g.screenW / 2;
+        background_->y = bottom - 160;
+        background_->alpha = 0.4;
+        background_->setTapListener([this](TapEvent& e) {
+            if (e.numTaps == 1) wayBack();
+            return false;
+        });
+
+        auto exit = display::newImageRect(back.get(), "images/button_exit.png", 35, 44);
+        exit->x = std::floor(g.screenW - g.screenOffsetW / 2) - 22.5;
+        exit->y = top + 27;
+        std::weak_ptr<Image> weakExit = exit;
+        exit->setTapListener([weakExit](TapEvent& e) {
+            if (e.numTaps != 1) return false;
+            if (auto b = weakExit.lock()) b->alpha = 0.5;
+            timer::performWithDelay(50, [weakExit](const TimerEvent&) {
+                if (auto b = weakExit.lock()) b->alpha = 1;
+            });
+            return false;  // on to the background beneath, whose single tap goes back
+        });
+
+        auto panel = display::newImageRect(front.get(), "images/dashboard_childLock.png", 223, 172);
+        panel->x = g.screenW / 2;
+        panel->y = g.screenH / 2;
+        panel->setTapListener([](TapEvent&) { return true; });  // the background never sees panel taps
+
+        key_ = display::newImageRect(front.get(), "images/dashboard_key.png", 64, 28);
+        key_->name = "dashboard_key";
+        key_->x = g.screenW / 2;
+        key_->y = g.screenH / 2 + 45;
+        key_->setTapListener([this](TapEvent& e) {
+            if (e.numTaps >= 2) openParentsArea();
+            return false;  // the panel beneath stops it
+        });
+    }
+
+    void hide(Phase p) override {
+        if (p == Phase::Will) {
+            app::cancelAllTransitions();
+            app::cancelAllTimers();
+        }
+    }
+
+    void destroy() override {
+        background_.reset();
+        key_.reset();
+    }
+
+private:
+    void wayBack() {
+        // One request per visit: the background stops listening at its first single tap.
+        if (background_) background_->setTapListener(nullptr);
+        const auto page = app::g().pageName;
+        if (!acceptedPage(page)) return;
+        const std::string target = *page;
+        timer::performWithDelay(40, [target](const TimerEvent&) { composer::gotoScene(target); });
+    }
+
+    void openParentsArea() {
+        app::playButtonClick();
+        audio().setVolume(app::channel::titleMusic, 0);  // the title soundtrack plays on, unheard
+        audio().stop(app::channel::gateStops);
+        if (key_) key_->rotation += 90;
+        app::g().timerStash["goToGame"] =
+            timer::performWithDelay(500, [](const TimerEvent&) { composer::gotoScene("dashboard_home"); });
+    }
+
+    std::shared_ptr<Image> background_;
+    std::shared_ptr<Image> key_;
+};
+
+PLATFORM_REGISTER_SCENE(DashboardChildLock, "dashboard_childLock");
+
+}  // namespace parents

@@ -1,0 +1,140 @@
+// The parents' home page: the maker's two sites, contact by e-mail, rating in the store
+// and three social links.
+#include <cmath>
+
+#include "app/Globals.h"
+#include "app/Shared.h"
+#include "parents/DashboardFrame.h"
+#include "platform/Platform.h"
+
+namespace parents {
+
+using namespace platform;
+
+namespace {
+
+// Dims an item for 50 ms and, 100 ms after the tap, does its job.
+void flashThen(const std::shared_ptr<DisplayObject>& item, std::function<void()> action) {
+    item->alpha = 0.5;
+    std::weak_ptr<DisplayObject> weak = item;
+    timer::performWithDelay(50, [weak](const TimerEvent&) {
+        if (auto o = weak.lock()) o->alpha = 1;
+    });
+    timer::performWithDelay(100, [action = std::move(action)](const TimerEvent&) { action(); });
+}
+
+void openStorePage() {
+    StoreOptions o;
+    o.androidAppPackageName = settings::get("store_android_package");
+    const std::string store = settings::get("store_android_store");
+    if (o.androidAppPackageName.empty() || store.empty()) {
+        logLine("parents: the store identifiers are not set; the store page is not opened");
+        return;
+    }
+    o.supportedAndroidStores = {store};
+    native().showStorePopup(o);
+}
+
+void contact() {
+    const std::string to = settings::get("support_email");
+    if (to.empty() || to.find_first_of(" \t\r\n,;<>\"") != std::string::npos || to.find('@') == std::string::npos) {
+        logLine("parents: the support e-mail setting is not an address (\"" + to + "\")");
+        return;
+    }
+    MailOptions m;
+    m.to = {to};
+    m.subject = "Message for Quorvel Apps";
+    m.body = "Enter your message here.\n\nFrom,\n\n";
+    if (!native().showMailComposer(m)) {
+        native().showAlert({"Error", "Please setup the email application on your device first and then try again.",
+                            {"OK"}, nullptr});
+    }
+}
+
+}  // namespace
+
+class DashboardHome : public Scene {
+public:
+    void create() override {
+        auto& g = app::g();
+        auto back = display::newGroup(view());
+        auto front = display::newGroup(view());
+        insert_dashboard_frame(*back, Tab::Home);
+
+        const bool iPad = system::model() == "iPad";
+        const double e = iPad ? 14 : 0, l = iPad ? 12 : 0, p = iPad ? 10 : 0;
+        g.extra["iPad_email_y"] = e;
+        g.extra["leftSide_iPad_y"] = l;
+        g.extra["pinkArea_iPad_y"] = p;
+
+        const double ax = g.screenW / 14 * 10.3;
+        const double ay = g.screenH / 2 + 20 + p;
+        const double ah = g.viewableScreenH / 1.5;
+        // The layout hangs on this box; it is never shown.
+        auto anchor = display::newRoundedRect(front.get(), ax, ay, g.viewableScreenW / 2.6, ah, 12);
+        anchor->isVisible = false;
+
+        const double top = ay - ah / 2 - 5;
+        auto divider = display::newLine(front.get(), ax - 104, top, ax - 104, top + 190);
+        divider->strokeWidth = 1;
+        divider->setStrokeColor(Color::gray(0));
+        divider->alpha = 0.3;
+
+        const double logoX = g.screenW / 14 * 3.7 + l;
+        linkItem(front.get(), "images/dashboard_quorvel.png", 181, 77, logoX, ay - 50 - e, "website_1");
+        linkItem(front.get(), "images/dashboard_quorvelMom.png", 198, 65, logoX, ay + 46 - e, "website_2");
+
+        auto contactButton = image(front.get(), "images/dashboard_contact.png", 178, 46, ax, ay - 70 - e);
+        std::weak_ptr<Image> weakContact = contactButton;
+        contactButton->setTapListener([weakContact](TapEvent& ev) {
+            if (ev.numTaps != 1) return false;
+            auto b = weakContact.lock();
+            if (!b) return false;
+            b->alpha = 0.5;
+            app::playShortEffect("audio_plop2", true);
+            timer::performWithDelay(100, [](const TimerEvent&) { contact(); });
+            timer::performWithDelay(50, [weakContact](const TimerEvent&) {
+                if (auto o = weakContact.lock()) o->alpha = 1;
+            });
+            return false;
+        });
+
+        auto rate = image(front.get(), "images/dashboard_rate.png", 176, 43, ax, ay - e);
+        std::weak_ptr<Image> weakRate = rate;
+        rate->setTapListener([weakRate](TapEvent& ev) {
+            if (ev.numTaps != 1) return false;
+            if (auto r = weakRate.lock()) flashThen(r, openStorePage);
+            return false;
+        });
+
+        image(front.get(), "images/title_follow.png", 70, 9, ax, ay + 50 - e);
+        linkItem(front.get(), "images/icon_facebook.png", 37, 37, ax - 38, ay + 76 - e, "facebook_page")->scale(0.8, 0.8);
+        linkItem(front.get(), "images/icon_twitter.png", 37, 37, ax, ay + 76 - e, "twitter_page")->scale(0.8, 0.8);
+        linkItem(front.get(), "images/icon_youtube.png", 37, 37, ax + 38, ay + 76 - e, "youtube_page")->scale(0.8, 0.8);
+    }
+
+private:
+    static std::shared_ptr<Image> image(Group* layer, const char* path, double w, double h, double x, double y) {
+        auto img = display::newImageRect(layer, path, w, h);
+        img->x = x;
+        img->y = y;
+        return img;
+    }
+
+    // An item that flashes on a single tap and opens the address of a setting.
+    static std::shared_ptr<Image> linkItem(Group* layer, const char* path, double w, double h, double x, double y,
+                                           const std::string& settingKey) {
+        auto img = image(layer, path, w, h, x, y);
+        std::weak_ptr<Image> weak = img;
+        img->setTapListener([weak, settingKey](TapEvent& ev) {
+            if (ev.numTaps != 1) return false;
+            if (auto o = weak.lock()) flashThen(o, [settingKey] { openAddress(settingKey); });
+            return false;
+        });
+        return img;
+    }
+};
+
+PLATFORM_REGISTER_SCENE(DashboardHome, "dashboard_home");
+
+}  // namespace parents

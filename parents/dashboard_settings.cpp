@@ -1,0 +1,119 @@
+// The parents' settings: the soundtrack switch and the reset of all saved data.
+#include "app/Globals.h"
+#include "app/Shared.h"
+#include "parents/DashboardFrame.h"
+#include "platform/Platform.h"
+
+namespace parents {
+
+using namespace platform;
+
+// After the store's file is gone, the store must hold nothing either: every key reads
+// as absent from now on and no later save brings a deleted value back.
+void initialize() { Engine::get().store().deleteFile(); }
+
+class DashboardSettings : public Scene {
+public:
+    void create() override {
+        auto& g = app::g();
+        auto back = display::newGroup(view());
+        auto front = display::newGroup(view());
+        insert_dashboard_frame(*back, Tab::Settings);
+
+        const double bx = g.screenW / 2, by = g.screenH / 2 - 10;
+        image(front.get(), "images/dashboard_box_1.png", 237, 46, bx, by);
+        toggleOn_ = image(front.get(), "images/dashboard_settings_on.png", 59, 23, bx + 75, by + 2);
+        toggleOn_->name = "toggle_on";
+        toggleOff_ = image(front.get(), "images/dashboard_settings_off.png", 59, 23, bx + 75, by + 2);
+        toggleOff_->name = "toggle_off";
+        retrieveMuteChoice();
+
+        toggleOn_->setTouchListener([this](TouchEvent& e) { return switchTouched(e, true); });
+        toggleOff_->setTouchListener([this](TouchEvent& e) { return switchTouched(e, false); });
+
+        label(front.get(), "Soundtrack Music:", bx - 54, by);
+        image(front.get(), "images/dashboard_box_1.png", 237, 46, bx, by + 50);
+        label(front.get(), "Reset Data:", bx - 70, by + 50);
+        resetButton_ = image(front.get(), "images/dashboard_button_reset.png", 57, 25, bx + 75, by + 52);
+        resetButton_->setTouchListener([this](TouchEvent& e) {
+            if (e.phase == TouchPhase::Began) {
+                display::setFocus(resetButton_.get());
+                resetButton_->alpha = 0.6;
+                app::playShortEffect("audio_plop2", true);
+            } else if (e.phase == TouchPhase::Ended) {
+                display::setFocus(nullptr);
+                timer::performWithDelay(100, [](const TimerEvent&) { alertBox_resetAll(); });
+                resetButton_->alpha = 1;
+            }
+            return true;
+        });
+    }
+
+    void destroy() override {
+        toggleOn_.reset();
+        toggleOff_.reset();
+        resetButton_.reset();
+    }
+
+    static void alertBox_resetAll() {
+        native().showAlert({"Reset Data?", "This will delete all the saved scores. Do you want to continue?",
+                            {"Reset", "Cancel"}, [](int index) {
+                                if (index != 1) return;  // "Cancel", or closed without a button
+                                system::removeFile(system::documentPath("preference.bin"));
+                                initialize();
+                            }});
+    }
+
+private:
+    void retrieveMuteChoice() {
+        const auto v = Engine::get().store().getNumber("check_sound");
+        app::g().extra["checkSound"] = v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+        const bool off = v && *v == 2;
+        toggleOn_->isVisible = !off;
+        toggleOff_->isVisible = off;
+    }
+
+    // The switch acts on the press; the release only settles the images.
+    bool switchTouched(TouchEvent& e, bool wasOn) {
+        auto& self = wasOn ? toggleOn_ : toggleOff_;
+        if (e.phase == TouchPhase::Began) {
+            display::setFocus(self.get());
+            self->alpha = 0.6;
+            app::playShortEffect("audio_plop2", true);
+            if (wasOn) {
+                toggleOn_->isVisible = false;
+                toggleOff_->isVisible = true;
+                Engine::get().store().set("check_sound", 2.0);
+                audio().stop(0);  // every channel, the silenced title soundtrack included
+            } else {
+                toggleOn_->isVisible = true;
+                toggleOff_->isVisible = false;
+                Engine::get().store().set("check_sound", 1.0);
+            }
+        } else if (e.phase == TouchPhase::Ended) {
+            self->isVisible = false;
+            self->alpha = 1;
+            (wasOn ? toggleOff_ : toggleOn_)->isVisible = true;
+            display::setFocus(nullptr);
+        }
+        return true;
+    }
+
+    static std::shared_ptr<Image> image(Group* layer, const char* path, double w, double h, double x, double y) {
+        auto img = display::newImageRect(layer, path, w, h);
+        img->x = x;
+        img->y = y;
+        return img;
+    }
+
+    static void label(Group* layer, const char* text, double x, double y) {
+        auto t = display::newText(layer, {.text = text, .x = x, .y = y, .font = app::g().fontName_2, .fontSize = 13});
+        t->setFillColor(Color::gray(0));
+    }
+
+    std::shared_ptr<Image> toggleOn_, toggleOff_, resetButton_;
+};
+
+PLATFORM_REGISTER_SCENE(DashboardSettings, "dashboard_settings");
+
+}  // namespace parents

@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/Globals.h"
+#include "parents/DashboardFrame.h"
+#include "platform/native/headless/HeadlessNative.h"
+#include "tests/support/GameFixture.h"
+#include "tools/sim/SimSession.h"
+
+using namespace platform;
+
+namespace {
+
+// The headless services with two knobs: whether a mail handler exists and what the probe answers.
+class FakeNative : public Native {
+public:
+    static inline bool mailWorks = true;
+    static inline bool probeConnects = false;
+    std::unique_ptr<Native> inner = makeHeadlessNative();
+    std::vector<std::shared_ptr<WebView>> views;
+    std::vector<std::string> requested;
+
+    void showAlert(AlertOptions o) override { inner->showAlert(std::move(o)); }
+    void cancelAlert() override { inner->cancelAlert(); }
+    bool openURL(const std::string& u) override { return inner->openURL(u); }
+    bool canShowMail() const override { return mailWorks; }
+    bool showMailComposer(const MailOptions& o) override { return mailWorks && inner->showMailComposer(o); }
+    bool showStorePopup(const StoreOptions& o) override { return inner->showStorePopup(o); }
+    void probeTcp(const std::string& h, int p, double t, std::function<void(bool)> cb) override {
+        inner->probeTcp(h, p, t, [cb](bool) { cb(probeConnects); });
+    }
+    std::shared_ptr<WebView> newWebView(double x, double y, double w, double h) override {
+        auto v = inner->newWebView(x, y, w, h);
+        views.push_back(v);
+        return v;
+    }
+    void update(double now) override { inner->update(now); }
+    nlohmann::json drainOpened() override { return inner->drainOpened(); }
+    nlohmann::json alertJson() const override { return inner->alertJson(); }
+    bool pressAlertButton(int i) override { return inner->pressAlertButton(i); }
+};
+
+class ParentsTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        FakeNative::mailWorks = true;
+        FakeNative::probeConnects = false;
+        bootWith({});
+    }
+    void bootWith(const testing_support::DeviceOptions& d) {
+        boot(d);
+        // Same folder, our native services.
+        EngineConfig cfg = engine().config();
+        cfg.makeNative = [] { return std::make_unique<FakeNative>(); };
+        Engine::boot(cfg);
+        auto& g = app::g();
+        g.viewableScreenW = display::viewableContentWidth();
+        g.viewableScreenH = display::viewableContentHeight();
+        g.screenOffsetW = 480 - g.viewableScreenW;
+        g.isTablet = system::isTablet();
+        g.sounds["audio_button"] = audio().loadSound("audio/audio_button.mp3");
+        g.sounds["audio_plop2"] = audio().loadEventSound("audio/audio_plop2.mp3");
+        for (const char* n : {"menu_start", "menu", "menu_fp", "menu_free_play", "menu_category_1", "menu_category_2",
+                              "menu_category_3", "menu_category_4", "menu_category_1_fp", "menu_category_2_fp",
+                              "menu_category_3_fp", "menu_category_4_fp"})
+            ensureScene(n);
+        audio().drainEvents();
+    }
+    FakeNative& fake() { return static_cast<FakeNative&>(engine().native()); }
+    void openGate(const std::optional<std::string>& page) {
+        app::g().pageName = page;
+        composer::gotoScene("dashboard_childLock");
+        audio().drainEvents();
+    }
+    // Centre of the first object drawn from this image, in content units.
+    std::pair<double, double> where(const std::string& image) {
+        for (const auto& o : sim::dumpObjects())
+            if (o.value("image", "") == image) return {o["x"].get<double>(), o["y"].get<double>()};
+        ADD_FAILURE() << "no object shows " << image;
+        return {-1000, -1000};
+    }
+    DisplayObject* findNamed(const std::string& name, Group* in = nullptr) {
+        Group& g = in ? *in : static_cast<Group&>(engine().stage());
+        for (const auto& c : g.children()) {
+            if (c->name == name) return c.get();
+            if (auto* sub = dynamic_cast<Group*>(c.get()))
+                if (auto* f = findNamed(name, sub)) return f;
+        }
+        return nullptr;
+    }
+    int count(const nlohmann::json& events, const std::string& op, int channel = -1) {
+        int n = 0;
+        for (const auto& e : events)
+            if (e["op"] == op && (channel < 0 || e["channel"] == channel)) ++n;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(ParentsTest, GateGoesBackToEveryAcceptedPageFromTheExitButton) {
+    for (const char* page : {"menu_start", "menu", "menu_fp", "menu_free_play", "menu_category_1", "menu_category_2",
+                             "menu_category_3", "menu_category_4", "menu_category_1_fp", "menu_category_2_fp",
+                             "menu_category_3_fp", "menu_category_4_fp"}) {
+        composer::gotoScene("dashboard_home");  // somewhere else first
+        openGate(page);
+        auto [x, y] = where("images/button_exit.png");
+        tap(x, y, 1);
+        auto* exit = findNamed("images/button_exit.png");
+        ASSERT_NE(exit, nullptr);
+        EXPECT_DOUBLE_EQ(exit->alpha, 0.5) << page;
+        advance(30);
+        EXPECT_EQ(sceneName(), "dashboard_childLock") << page;
+        advance(20);
+        EXPECT_EQ(sceneName(), page);
+        EXPECT_EQ(app::g().pageName, page);  // the gate never writes it
+    }
+}
+
+TEST_F(ParentsTest, PanelSwallowsTapsAndBackgroundGoesBackOncePerVisit) {
+    openGate("menu_category_2");
+    tap(240, 160, 1);  // the panel, beside the key
+    tap(240, 205, 1);  // the key, single tap
+    advance(100);
+    EXPECT_EQ(sceneName(), "dashboard_childLock");
+    tap(20, 300, 1);  // beside the panel
+    tap(20, 300, 2);
+    tap(20, 300, 1);  // within the 40 ms: asks nothing more
+    advance(100);
+    EXPECT_EQ(sceneName(), "menu_category_2");
+}
+
+TEST_F(ParentsTest, WithoutAnAcceptedPageOnlyTheKeyLeads) {
+    for (std::optional<std::string> page : {std::optional<std::string>{}, std::optional<std::string>{""},
+                                            std::optional<std::string>{"game"}}) {
+        openGate(page);
+        tap(20, 300, 1);
+        auto [x, y] = where("images/button_exit.png");
+        tap(x, y, 1);
+        advance(200);
+        EXPECT_EQ(sceneName(), "dashboard_childLock");
+        tap(240, 205, 1);
+        tap(240, 205, 2);
+        advance(600);
+        EXPECT_EQ(sceneName(), "dashboard_home");
+    }
+}
+
+TEST_F(ParentsTest, KeyDoubleAndTripleTap) {
+    struct Case {
+        int taps;
+        int clicks;
+        double rotation;
+    } cases[] = {{2, 1, 90}, {3, 2, 180}};
+    for (const auto& c : cases) {
+        openGate("menu_start");
+        auto* key = findNamed("dashboard_key");
+        for (int n = 1; n <= c.taps; ++n) tap(240, 205, n);
+        auto events = audio().drainEvents();
+        EXPECT_EQ(count(events, "eventSound"), c.clicks);  // Android: clicks through the event-sound player
+        EXPECT_EQ(count(events, "stop", 18), c.clicks);
+        EXPECT_DOUBLE_EQ(key->rotation, c.rotation);
+        EXPECT_DOUBLE_EQ(audio().getVolume(16), 0);
+        advance(490);
+        EXPECT_EQ(sceneName(), "dashboard_childLock");
+        advance(20);
+        EXPECT_EQ(sceneName(), "dashboard_home");
+        advance(1000);
+        EXPECT_EQ(sceneName(), "dashboard_home");  // opened once
+    }
+}
+
+TEST_F(ParentsTest, SingleTapBesideThePanelRightAfterTheKeyCancelsTheOpening) {
+    openGate("menu");
+    tap(240, 205, 1);
+    tap(240, 205, 2);
+    advance(200);
+    tap(20, 300, 1);
+    advance(1000);
+    EXPECT_EQ(sceneName(), "menu");
+    EXPECT_DOUBLE_EQ(audio().getVolume(16), 0);
+}
+
+TEST_F(ParentsTest, TabsSpanTheVisibleWidth) {
+    struct Case {
+        int pixelW, pixelH;
+        double widths[5], centres[5];
+    } cases[] = {
+        {960, 640, {93, 88, 98, 93, 93}, {51.5, 143.5, 237.5, 334.5, 428.5}},
+        {1024, 768, {82.333, 77.333, 87.333, 82.333, 82.333}, {72.833, 154.167, 237.5, 323.833, 407.167}},
+    };
+    using parents::Tab;
+    for (const auto& c : cases) {
+        testing_support::DeviceOptions d;
+        d.pixelWidth = c.pixelW;
+        d.pixelHeight = c.pixelH;
+        bootWith(d);
+        int i = 0;
+        for (Tab t : {Tab::Home, Tab::Settings, Tab::MoreApps, Tab::About, Tab::Exit}) {
+            const auto geo = parents::tabGeometry(t);
+            EXPECT_NEAR(geo.width, c.widths[i], 1e-3) << c.pixelW << " tab " << i;
+            EXPECT_NEAR(geo.centreX, c.centres[i], 1e-3) << c.pixelW << " tab " << i;
+            ++i;
+        }
+    }
+    // Home's left edge lies 5 units inside the visible left edge.
+    const auto home = parents::tabGeometry(Tab::Home);
+    EXPECT_NEAR(home.centreX - home.width / 2, app::g().screenOffsetW / 2 + 5, 1e-3);
+}
+
+TEST_F(ParentsTest, TabCapturesTheTouchAndChangesThePage40msAfterRelease) {
+    composer::gotoScene("dashboard_home");
+    const auto about = parents::tabGeometry(parents::Tab::About);
+    touch(TouchPhase::Began, about.centreX, 28);
+    touch(TouchPhase::Moved, 240, 200);  // slid off the tab
+    touch(TouchPhase::Ended, 240, 200);
+    advance(30);
+    EXPECT_EQ(sceneName(), "dashboard_home");
+    advance(20);
+    EXPECT_EQ(sceneName(), "dashboard_about");
+    const auto exit = parents::tabGeometry(parents::Tab::Exit);
+    press(exit.centreX, 28);
+    advance(50);
+    EXPECT_EQ(sceneName(), "menu_start");
+}
+
+TEST_F(ParentsTest, HomeLinksOpenTheirSettingOnceAndContactReportsAMissingMailHandler) {
+    composer::gotoScene("dashboard_home");
+    auto [lx, ly] = where("images/dashboard_quorvel.png");
+    tap(lx, ly, 1);
+    tap(lx, ly, 2);  // a double tap acts once
+    auto [fx, fy] = where("images/icon_facebook.png");
+    tap(fx, fy, 1);
+    auto [rx, ry] = where("images/dashboard_rate.png");
+    tap(rx, ry, 1);
+    advance(150);
+    auto opened = fake().drainOpened();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0]["kind"], "url");
+    EXPECT_EQ(opened[0]["target"], settings::get("website_1"));
+    EXPECT_EQ(opened[1]["target"], settings::get("facebook_page"));
+    EXPECT_EQ(opened[2]["kind"], "store");
+    EXPECT_EQ(opened[2]["androidAppPackageName"], settings::get("store_android_package"));
+
+    auto [cx, cy] = where("images/dashboard_contact.png");
+    tap(cx, cy, 1);
+    advance(150);
+    opened = fake().drainOpened();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]["kind"], "mail");
+    EXPECT_EQ(opened[0]["subject"], "Message for Quorvel Apps");
+    EXPECT_EQ(opened[0]["body"], "Enter your message here.\n\nFrom,\n\n");
+
+    FakeNative::mailWorks = false;
+    audio().drainEvents();
+    tap(cx, cy, 1);
+    EXPECT_EQ(count(audio().drainEvents(), "eventSound"), 1);
+    advance(90);
+    EXPECT_TRUE(fake().alertJson().is_null());
+    advance(20);
+    EXPECT_EQ(fake().alertJson()["title"], "Error");
+    EXPECT_TRUE(fake().pressAlertButton(1));
+}
+
+TEST_F(ParentsTest, BadAddressSettingsAreNotHandedToTheDesktop) {
+    for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "https://a.example/ x"}) {
+        settings::set("website_1", bad);
+        EXPECT_FALSE(parents::openAddress("website_1")) << bad;
+    }
+    EXPECT_TRUE(fake().drainOpened().empty());
+}
+
+TEST_F(ParentsTest, SoundtrackSwitchActsOnThePress) {
+    composer::gotoScene("dashboard_settings");
+    auto* on = findNamed("toggle_on");
+    auto* off = findNamed("toggle_off");
+    EXPECT_TRUE(on->isVisible);  // absent reads as on
+    EXPECT_FALSE(off->isVisible);
+    const Bounds b = on->contentBounds();
+    const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+    audio().drainEvents();
+    touch(TouchPhase::Began, x, y);
+    EXPECT_EQ(engine().store().getNumber("check_sound"), 2.0);
+    EXPECT_TRUE(off->isVisible);
+    EXPECT_FALSE(on->isVisible);
+    EXPECT_EQ(count(audio().drainEvents(), "stop", 0), 1);
+    touch(TouchPhase::Ended, x, y);
+    EXPECT_TRUE(off->isVisible);
+    EXPECT_DOUBLE_EQ(on->alpha, 1);
+    touch(TouchPhase::Began, x, y);  // now on the off switch
+    EXPECT_EQ(engine().store().getNumber("check_sound"), 1.0);
+    EXPECT_EQ(count(audio().drainEvents(), "play"), 0);  // switching on starts nothing
+    touch(TouchPhase::Ended, x, y);
+    EXPECT_TRUE(on->isVisible);
+    EXPECT_FALSE(off->isVisible);
+}
+
+TEST_F(ParentsTest, ResetDeletesEverythingAndWorksTwiceWhileCancelKeepsIt) {
+    auto& store = engine().store();
+    store.set("countStars_1_1", 3.0);
+    store.set("check_sound", 2.0);
+    composer::gotoScene("dashboard_settings");
+    auto [x, y] = where("images/dashboard_button_reset.png");
+    press(x, y);
+    advance(120);
+    EXPECT_EQ(fake().alertJson()["title"], "Reset Data?");
+    EXPECT_EQ(fake().alertJson()["buttons"], (nlohmann::json{"Reset", "Cancel"}));
+    fake().pressAlertButton(2);
+    EXPECT_EQ(store.getNumber("countStars_1_1"), 3.0);
+    for (int i = 0; i < 2; ++i) {
+        press(x, y);
+        advance(120);
+        fake().pressAlertButton(1);
+        EXPECT_FALSE(store.get("countStars_1_1"));
+        EXPECT_FALSE(std::filesystem::exists(docs_ + "/preference.bin"));
+    }
+    store.set("game_1_2_isPlayable", 1.0);
+    bootWith({});
+    EXPECT_FALSE(engine().store().get("countStars_1_1"));
+    EXPECT_FALSE(engine().store().get("check_sound"));
+    EXPECT_EQ(engine().store().getNumber("game_1_2_isPlayable"), 1.0);
+}
+
+TEST_F(ParentsTest, AboutPageScrollViewSitsByDeviceAndLeavesWithThePage) {
+    struct Case {
+        const char* model;
+        double left, top, textWidth;
+    } cases[] = {{"Phone", 16, 74, 400}, {"iPad", 8, 57, 350}};
+    for (const auto& c : cases) {
+        testing_support::DeviceOptions d;
+        d.model = c.model;
+        bootWith(d);
+        composer::gotoScene("dashboard_about");
+        auto* scroll = dynamic_cast<ScrollView*>(findNamed("scrollView_moreApps"));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_DOUBLE_EQ(scroll->x, c.left) << c.model;
+        EXPECT_DOUBLE_EQ(scroll->y, c.top) << c.model;
+        auto* text = dynamic_cast<Text*>(scroll->content().child(0).get());
+        ASSERT_NE(text, nullptr);
+        EXPECT_DOUBLE_EQ(text->width(), c.textWidth);
+        EXPECT_NE(text->text().find("Dolch"), std::string::npos);
+        EXPECT_NE(text->text().find("Fry"), std::string::npos);
+        composer::gotoScene("dashboard_home");
+        EXPECT_EQ(findNamed("scrollView_moreApps"), nullptr);
+    }
+}
+
+TEST_F(ParentsTest, MoreAppsShowsTheAlertWithoutNetworkAndTheWebViewWithIt) {
+    composer::gotoScene("dashboard_moreApps");
+    advance(50);
+    EXPECT_EQ(fake().alertJson()["title"], "Internet Connection Required");
+    EXPECT_TRUE(fake().views.empty());
+    fake().pressAlertButton(1);
+
+    FakeNative::probeConnects = true;
+    composer::gotoScene("dashboard_home");
+    composer::gotoScene("dashboard_moreApps");
+    advance(50);
+    ASSERT_EQ(fake().views.size(), 1u);
+    auto view = fake().views[0];
+    EXPECT_DOUBLE_EQ(view->width, 480);
+    EXPECT_DOUBLE_EQ(view->height, 280);
+    EXPECT_DOUBLE_EQ(view->y, 183);
+    auto opened = fake().drainOpened();
+    EXPECT_EQ(opened.back()["target"], settings::get("apps_site") + "/dashboard/apps-google.html");
+    composer::gotoScene("dashboard_about");
+    EXPECT_EQ(view.use_count(), 2);  // only this test and the fake hold it: the page let go as it began to hide
+}
