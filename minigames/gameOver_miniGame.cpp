@@ -1,0 +1,153 @@
+// The minigame result screen: the run's bonus score on a chalkboard, the win music, and
+// Replay, Home and Next. It stores nothing and leaves every shared value as it found it.
+#include <cmath>
+
+#include "app/ChannelPlan.h"
+#include "app/Globals.h"
+#include "platform/Platform.h"
+
+namespace minigames {
+
+using namespace platform;
+
+namespace {
+
+// What Next opens, and the carousel slide to show, for the values the run left behind.
+struct NextTarget {
+    std::string scene;  // empty: nothing opens
+    int slide = 0;      // 0: no slide call
+};
+
+NextTarget nextTarget() {
+    const auto& g = app::g();
+    const bool freePlay = g.free_play_mode.value_or(false);
+    const std::string round = g.currentRound.value_or("");
+    const bool flappy = g.flappyGame.value_or(false);
+    const std::string carousel = freePlay ? "menu_fp" : "menu";
+    if (round == "1_12" || round == "2_12" || round == "3_12") return {carousel, round[0] - '0'};
+    if (round == "4_12") {
+        if (flappy) return {carousel, 4};
+        return freePlay ? NextTarget{carousel, 0} : NextTarget{"story_1_5", 0};
+    }
+    return {};
+}
+
+// The chosen fade length for bringing the title soundtrack back: the mixer's usual second.
+constexpr double kTitleFadeBackMs = 1000;
+
+}  // namespace
+
+class GameOverMiniGame : public Scene {
+public:
+    void create() override {
+        auto& g = app::g();
+        const double T = display::screenOriginY();
+        g.title_topSpace = g.isTablet ? 20 : (system::pixelHeight() > 960 ? 0 : -5);
+
+        timer::performWithDelay(600, [](const TimerEvent&) {
+            auto it = app::g().sounds.find("audio_soundtrack_win");
+            if (it != app::g().sounds.end() && it->second)
+                audio().play(it->second, {.channel = app::channel::minigameWin});
+        });
+
+        auto backLayer = display::newGroup(view());
+        auto boardLayer = display::newGroup(view());
+        auto textLayer = display::newGroup(view());
+        auto streamerLayer = display::newGroup(view());
+
+        auto bg = display::newImageRect(backLayer.get(), "images/background_score.jpg", 480, 320);
+        bg->x = g.screenW / 2;
+        bg->y = std::floor(T + 160);
+
+        auto board = display::newImageRect(boardLayer.get(), "images/chalkboard_bonus.png", 225, 195);
+        board->x = g.screenW / 2;
+        board->y = g.screenH / 2 - 30;
+        transition::from(boardLayer, {.y = board->y - 180, .alpha = 0, .time = 500, .easing = easing::outQuad});
+
+        auto right = display::newImageRect(streamerLayer.get(), "images/score_streamers.png", 110, 77);
+        right->x = std::floor(g.screenW - g.screenOffsetW / 2) - 55;
+        right->y = std::floor(T + 38.5);
+        right->xScale = -1;  // mirrored left to right
+        auto left = display::newImageRect(streamerLayer.get(), "images/score_streamers.png", 110, 77);
+        left->x = g.screenOffsetW / 2 + 55;
+        left->y = std::floor(T + 38.5);
+        transition::from(streamerLayer, {.y = -80, .alpha = 0, .time = 1000, .easing = easing::outBounce});
+
+        auto caption = display::newText(textLayer.get(), {.text = " Bonus Score:  ", .x = board->x + 3,
+                                                          .y = board->y - 20, .font = g.fontName_3, .fontSize = 28});
+        caption->setFillColor(Color::rgb(255, 255, 255));
+        auto scoreText = display::newText(textLayer.get(), {.text = std::to_string(g.score.value_or(0)),
+                                                            .x = g.screenW / 2, .y = board->y + 20,
+                                                            .font = g.fontName_3, .fontSize = 42});
+        scoreText->name = "score";
+        scoreText->setFillColor(Color::rgb(255, 255, 255));
+        for (auto& t : {caption, scoreText})
+            transition::from(t, {.y = t->y - 80, .alpha = 0, .time = 500, .easing = easing::outQuad});
+
+        const double B = g.screenH / 13 * 10.8 + g.title_topSpace;
+        button(textLayer.get(), "images/gameover_buttonReplay.png", g.screenW / 2 - 125, B, [] { go_reset(); });
+        button(textLayer.get(), "images/gameover_buttonHome.png", g.screenW / 2, B, [] { go_mainMenu(); });
+        button(textLayer.get(), "images/gameover_buttonNext.png", g.screenW / 2 + 125, B, [] { go_nextRound(); });
+    }
+
+    void hide(Phase p) override {
+        if (p != Phase::Did) return;
+        // The title soundtrack, faded out (still playing) by the minigame button, comes back
+        // from its beginning under the next screen.
+        audio().rewind(app::channel::titleMusic);
+        audio().fade(app::channel::titleMusic, kTitleFadeBackMs, 1);
+    }
+
+    static void go_mainMenu() {
+        app::cancelAllTimers();
+        app::cancelAllTransitions();
+        const auto& g = app::g();
+        const std::string scene = "menu_category_" + std::to_string(g.category.value_or(1)) +
+                                  (g.free_play_mode.value_or(false) ? "_fp" : "");
+        timer::performWithDelay(40, [scene](const TimerEvent&) { composer::gotoScene(scene); });
+    }
+
+    static void go_reset() {
+        app::cancelAllTimers();
+        app::cancelAllTransitions();
+        const std::string scene = "minigame_" + std::to_string(app::g().miniGame_number.value_or(1));
+        timer::performWithDelay(40, [scene](const TimerEvent&) { composer::gotoScene(scene); });
+    }
+
+    static void go_nextRound() {
+        const NextTarget t = nextTarget();
+        if (!t.scene.empty()) {
+            timer::performWithDelay(40, [t](const TimerEvent&) {
+                composer::gotoScene(t.scene);
+                // The carousel was built by the request just made: turn it to the mission's slide.
+                if (t.slide > 0 && app::g().gotoSlide) app::g().gotoSlide(t.slide, "snap");
+            });
+        }
+        app::cancelAllTimers();
+        app::cancelAllTransitions();
+    }
+
+private:
+    // Dims on the press, acts on the release; no capture, no click.
+    static void button(Group* layer, const char* path, double x, double y, std::function<void()> act) {
+        auto b = display::newImageRect(layer, path, 102, 47);
+        b->x = x;
+        b->y = y;
+        std::weak_ptr<Image> weak = b;
+        b->setTouchListener([weak, act = std::move(act)](TouchEvent& e) {
+            auto self = weak.lock();
+            if (!self) return false;
+            if (e.phase == TouchPhase::Began) {
+                self->alpha = 0.5;
+            } else if (e.phase == TouchPhase::Ended) {
+                self->alpha = 1;
+                act();
+            }
+            return true;
+        });
+    }
+};
+
+PLATFORM_REGISTER_SCENE(GameOverMiniGame, "gameOver_miniGame");
+
+}  // namespace minigames

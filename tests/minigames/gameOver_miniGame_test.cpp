@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "app/Globals.h"
+#include "tests/support/GameFixture.h"
+#include "tools/sim/SimSession.h"
+
+using namespace platform;
+
+class MiniGameResultTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        for (const char* n : {"menu", "menu_fp", "story_1_5", "menu_category_3", "menu_category_3_fp", "minigame_2"})
+            ensureScene(n);
+        app::g().sounds["audio_soundtrack_win"] = audio().loadStream("audio/soundtrack_win.mp3");
+        app::g().gotoSlide = [this](int n, const std::string& mode) { slides.emplace_back(n, mode); };
+    }
+    void release(const std::string& image) {
+        for (const auto& o : sim::dumpObjects())
+            if (o.value("image", "") == image) {
+                press(o["x"], o["y"]);
+                return;
+            }
+        ADD_FAILURE() << "no button " << image;
+    }
+    std::vector<std::pair<int, std::string>> slides;
+};
+
+TEST_F(MiniGameResultTest, NextFollowsTheOutcomeTable) {
+    struct Case {
+        bool freePlay;
+        const char* round;
+        std::optional<bool> flappy;
+        const char* scene;  // "" : stays
+        int slide;          // 0: no slide call
+    } cases[] = {
+        {true, "2_12", std::nullopt, "menu_fp", 2},   {true, "4_12", true, "menu_fp", 4},
+        {true, "4_12", false, "menu_fp", 0},          {false, "1_12", false, "menu", 1},
+        {false, "2_12", true, "menu", 2},             {false, "4_12", true, "menu", 4},
+        {false, "4_12", false, "story_1_5", 0},       {false, "4_12", std::nullopt, "story_1_5", 0},
+        {false, "2_5", true, "gameOver_miniGame", 0}, {true, "", true, "gameOver_miniGame", 0},
+    };
+    for (const auto& c : cases) {
+        engine().scenes().removeAll();
+        slides.clear();
+        auto& g = app::g();
+        g.free_play_mode = c.freePlay;
+        g.currentRound = c.round;
+        g.flappyGame = c.flappy;
+        composer::gotoScene("gameOver_miniGame");
+        release("images/gameover_buttonNext.png");
+        advance(30);
+        EXPECT_EQ(sceneName(), "gameOver_miniGame") << c.round;
+        advance(20);
+        EXPECT_EQ(sceneName(), c.scene) << c.freePlay << " " << c.round;
+        if (c.slide)
+            EXPECT_EQ(slides, (std::vector<std::pair<int, std::string>>{{c.slide, "snap"}})) << c.round;
+        else
+            EXPECT_TRUE(slides.empty()) << c.round;
+        EXPECT_EQ(g.currentRound, c.round);  // left as it was
+    }
+}
+
+TEST_F(MiniGameResultTest, HomeAndReplayTargets) {
+    auto& g = app::g();
+    g.category = 3;
+    g.miniGame_number = 2;
+    for (bool fp : {false, true}) {
+        g.free_play_mode = fp;
+        composer::gotoScene("gameOver_miniGame");
+        release("images/gameover_buttonHome.png");
+        advance(50);
+        EXPECT_EQ(sceneName(), fp ? "menu_category_3_fp" : "menu_category_3");
+    }
+    composer::gotoScene("gameOver_miniGame");
+    release("images/gameover_buttonReplay.png");
+    advance(50);
+    EXPECT_EQ(sceneName(), "minigame_2");
+}
+
+TEST_F(MiniGameResultTest, ShowsTheScoreAndTheWinMusicStartsAt600msEvenAfterAnEarlyExit) {
+    app::g().score = std::nullopt;
+    app::g().category = 3;
+    composer::gotoScene("gameOver_miniGame");
+    bool shown = false;
+    for (const auto& o : sim::dumpObjects())
+        if (o.value("name", "") == "score") shown = o["text"] == "0";
+    EXPECT_TRUE(shown);
+    audio().drainEvents();
+    advance(100);
+    release("images/gameover_buttonHome.png");
+    advance(100);
+    EXPECT_EQ(sceneName(), "menu_category_3");
+    bool rewound = false, faded = false;
+    for (const auto& e : audio().drainEvents()) {
+        rewound |= e["op"] == "rewind" && e["channel"] == 16;
+        faded |= e["op"] == "fade" && e["channel"] == 16 && e["value"] == 1.0;
+    }
+    EXPECT_TRUE(rewound && faded);  // once hidden, the title soundtrack comes back
+    advance(400);
+    int played = -1;
+    for (const auto& e : audio().drainEvents())
+        if (e["op"] == "play") played = e["channel"];
+    if (assetsBuilt()) EXPECT_EQ(played, 11);
+}
+
+TEST_F(MiniGameResultTest, PressLiftedOutsideLeavesTheButtonDimAndDoesNothing) {
+    app::g().category = 3;
+    composer::gotoScene("gameOver_miniGame");
+    double x = 0, y = 0;
+    for (const auto& o : sim::dumpObjects())
+        if (o.value("image", "") == "images/gameover_buttonHome.png") x = o["x"], y = o["y"];
+    touch(TouchPhase::Began, x, y);
+    touch(TouchPhase::Ended, 20, 20);
+    advance(100);
+    EXPECT_EQ(sceneName(), "gameOver_miniGame");
+    for (const auto& o : sim::dumpObjects())
+        if (o.value("image", "") == "images/gameover_buttonHome.png") EXPECT_DOUBLE_EQ(o["alpha"], 0.5);
+}
