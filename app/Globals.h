@@ -56,6 +56,10 @@ struct Globals {
     // Set by the carousel built last: moves it to slide n ("snap": at once).
     std::function<void(int n, const std::string& mode)> gotoSlide;
 
+    // Made by the icon insert modules, inserted by the calling menu into its own view
+    // (which then owns them); each call replaces the previous object.
+    std::shared_ptr<platform::Image> iconBack, iconHome, iconSettings;
+
     // Shared sounds loaded at start-up, by their global names ("audio_button", ...).
     std::map<std::string, platform::SoundHandle> sounds;
 

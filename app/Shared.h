@@ -5,8 +5,13 @@
 namespace app {
 
 // Plays "flap", "score", "gameover" or "select" on its own channel after stopping that
-// channel; any other name does nothing.
+// channel; any other name (the match is exact, case included) does nothing. Plays nothing
+// until loadEffects() has run.
 void playSound(const std::string& name);
+
+// Start-up's step for the effect player: loads its four effects whole (the player holds
+// them itself; they are no shared sounds) and sets channels 1 to 4 to volume 1.
+void loadEffects();
 
 // The click of a button: on "iPhone OS", "Mac OS X" and "Win" audio_button on channel 2,
 // elsewhere through the event-sound player. onChannel2 forces channel 2 (the carousels).

@@ -1,13 +1,116 @@
 #include "app/Startup.h"
 
+#include <cmath>
+#include <cstdint>
+
+#include "app/ChannelPlan.h"
+#include "app/Globals.h"
+#include "app/Shared.h"
+#include "app/utility.h"
 #include "platform/Platform.h"
 
 namespace app {
 
-// Placeholder until the real start-up lands: shows the title screen if it exists.
+namespace {
+
+struct SharedSound {
+    const char* name;
+    const char* file;
+    bool stream;
+};
+
+// Loaded once and never released: scenes play them by these names.
+constexpr SharedSound kSharedSounds[] = {
+    {"audio_round", "audio/audio_round.mp3", false},
+    {"audio_ready", "audio/audio_ready.mp3", true},
+    {"audio_go", "audio/audio_go.mp3", false},
+    {"audio_flap", "audio/audio_flap.mp3", false},
+    {"audio_key", "audio/audio_key.mp3", false},
+    {"audio_done", "audio/audio_done.mp3", false},
+    {"audio_applause", "audio/audio_applause.mp3", true},
+    {"audio_soundtrack_win", "audio/soundtrack_win.mp3", true},
+    {"audio_padlock", "audio/audio_padlock.mp3", false},
+    {"audio_releasePet", "audio/audio_releasePet.mp3", false},
+    {"audio_free_1", "audio/audio_free_1.mp3", true},
+    {"audio_free_2", "audio/audio_free_2.mp3", true},
+    {"audio_free_3", "audio/audio_free_3.mp3", true},
+    {"audio_slide", "audio/audio_slide.mp3", false},
+    {"audio_soundtrack_start", "audio/soundtrack_start.mp3", true},
+};
+
+// Short effects: for the mixer or for the event-sound player, by platform.
+constexpr SharedSound kShortEffects[] = {
+    {"audio_button", "audio/audio_button.mp3", false},
+    {"audio_paw", "audio/audio_paw.mp3", false},
+    {"audio_splat", "audio/audio_splat.mp3", false},
+    {"audio_plop2", "audio/audio_plop2.mp3", false},
+};
+
+}  // namespace
+
 void startup() {
-    auto& scenes = platform::Engine::get().scenes();
-    if (scenes.isKnown("menu_start")) scenes.gotoScene("menu_start");
+    auto& eng = platform::Engine::get();
+    auto& audio = platform::audio();
+    Globals& s = g();
+
+    // 1. Status bar: the platform shows the game full screen in landscape, with no
+    //    status bar to hide.
+
+    // 2. Screen metrics, taken once: the game assumes the screen keeps its size.
+    s.screenW = platform::display::contentWidth();
+    s.screenH = platform::display::contentHeight();
+    s.viewableScreenW = platform::display::viewableContentWidth();
+    s.viewableScreenH = platform::display::viewableContentHeight();
+    s.screenOffsetW = s.screenW - s.viewableScreenW;
+
+    // 3. Shared services: the tablet flag, then the easing curves (platform::easing),
+    //    the key-value store (the engine's store), the table-file module and JSON
+    //    (nlohmann::json) are reachable from every scene.
+    s.isTablet = platform::system::isTablet();
+    platform::require<Utility>("utility");
+
+    // 4. Fonts. fontName_4 stays unset on purpose: its texts use the default font.
+    s.fontName_1 = "Lato-Bold";
+    s.fontName_2 = "Lato-Regular";
+
+    // 5. Physics world: sleeping off, 60 units per metre, outlines over the objects,
+    //    gravity (-1, 0).
+    // PHYSICS-PENDING: started here once the engine's physics world is available.
+
+    // 6. Multitouch: the platform's input delivers one touch at a time.
+
+    // 7. Shared sounds, whole or streamed. Channel-less plays keep off the channel plan.
+    audio.setReservedChannels(channel::reserved());
+    for (const auto& snd : kSharedSounds)
+        s.sounds[snd.name] = snd.stream ? audio.loadStream(snd.file) : audio.loadSound(snd.file);
+
+    // 8. Short effects by platform, and the game font.
+    s.isIphone_audio = isMixerPlatform();
+    s.fontName_3 = "HoboStd";
+    for (const auto& snd : kShortEffects)
+        s.sounds[snd.name] = s.isIphone_audio ? audio.loadSound(snd.file) : audio.loadEventSound(snd.file);
+
+    // 9. How far the round clock's bar moves per tick: the model decides first.
+    if (platform::system::model() == "iPad")
+        s.timerCompensation = 2.234;
+    else
+        s.timerCompensation = platform::system::pixelHeight() > 960 ? 2.234 : 2.3;
+
+    // 10. The registries start empty (cancelAllTimers/cancelAllTransitions live in Globals).
+    s.timerStash = {};
+    s.transitionStash = {};
+
+    // 11.
+    s.title_topSpace = s.isTablet ? 7 : 6;
+
+    // 12. Random seed: the clock in whole seconds.
+    platform::random::seed(static_cast<std::uint32_t>(std::floor(platform::system::epochSeconds())));
+
+    // 13. The effect player.
+    loadEffects();
+
+    // 14. The title screen, without an effect.
+    eng.scenes().gotoScene("menu_start");
 }
 
 }  // namespace app

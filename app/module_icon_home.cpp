@@ -1,0 +1,23 @@
+// module_icon_home: the carousels' home icon. Outside free play it goes to the title;
+// in free play it ends free play and goes to the normal carousel.
+#include "app/Globals.h"
+#include "app/NavigationIcons.h"
+#include "platform/Platform.h"
+
+namespace app {
+
+void ModuleIconHome::insert_module_icon_home() {
+    platform::Engine::get().scenes().setRecycleOnSceneChange(true);
+    g().iconHome = icons::make("images/button_round_back.png", 20, [](platform::TouchEvent&) {
+        if (g().free_play_mode == true) {
+            g().free_play_mode = false;
+            icons::gotoLater(100, "menu");
+        } else {
+            icons::gotoLater(100, "menu_start");
+        }
+    });
+}
+
+PLATFORM_REGISTER_MODULE(ModuleIconHome, "module_icon_home");
+
+}  // namespace app

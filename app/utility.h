@@ -1,0 +1,30 @@
+#pragma once
+// The table-file module "utility": saves a table as a JSON text file in the documents
+// folder, reads one back, and turns a date-and-time text into a time stamp (seconds on
+// the wall clock's scale, the scale of platform::system::epochSeconds()). Keeps no state.
+// Loaded by name: platform::require<app::Utility>("utility").
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "platform/scene/Scene.h"
+
+namespace app {
+
+class Utility : public platform::Module {
+  public:
+    // True once the file was written. False (with a console line) when it cannot be
+    // written, when the name is not a plain file name, or when the table holds a value
+    // JSON cannot carry (a number that is not finite, a text that is not UTF-8); the file
+    // is then left as it was.
+    static bool saveTable(const nlohmann::json& table, const std::string& fileName);
+    // The decoded table; nothing (with a console line) when the file cannot be read or
+    // is not valid JSON.
+    static std::optional<nlohmann::json> loadTable(const std::string& fileName);
+    // mode "ctime": "Wed Jan 1 10:30:00 UTC 2025", read in the device's local time.
+    // Any other mode: "2025-01-01T10:30:00+02:00", the instant that text names.
+    // Nothing (with a console line) for a text that matches neither or names no month.
+    static std::optional<double> makeTimeStamp(const std::string& text, const std::string& mode = "");
+};
+
+}  // namespace app

@@ -1,0 +1,117 @@
+#include "app/Startup.h"
+
+#include <gtest/gtest.h>
+
+#include "app/ChannelPlan.h"
+#include "app/Globals.h"
+#include "platform/Platform.h"
+#include "tests/app/AppFixture.h"
+
+using app::g;
+
+namespace {
+
+class StartupTest : public testing_support::AppFixture {};
+
+}  // namespace
+
+TEST_F(StartupTest, ScreenMetricsFollowTheDeviceAspect) {
+    struct Case {
+        int w, h;
+        double viewW, viewH, offset;
+    } cases[] = {
+        {1024, 768, 426.6667, 320, 53.3333},  // 4:3, columns cropped
+        {1920, 1080, 480, 270, 0},            // 16:9, rows cropped
+        {960, 640, 480, 320, 0},              // 3:2, nothing cropped
+    };
+    for (const auto& c : cases) {
+        bootApp({.pixelWidth = c.w, .pixelHeight = c.h});
+        app::startup();
+        EXPECT_EQ(g().screenW, 480);
+        EXPECT_EQ(g().screenH, 320);
+        EXPECT_NEAR(g().viewableScreenW, c.viewW, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(g().viewableScreenH, c.viewH, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(g().screenOffsetW, c.offset, 1e-3) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(StartupTest, TimerCompensationAsksTheModelFirstThenThePixelHeight) {
+    struct Case {
+        const char* platformName;
+        const char* model;
+        int longSide;
+        double expected;
+    } cases[] = {
+        {"iPhone OS", "iPad", 1024, 2.234},  // an iPad, whatever its pixels
+        {"iPhone OS", "iPad", 2048, 2.234},   {"Android", "Phone", 961, 2.234},
+        {"Android", "Phone", 960, 2.3},  // over 960, not 960 or over
+        {"iPhone OS", "iPhone", 1136, 2.234}, {"iPhone OS", "iPhone", 480, 2.3},
+        {"Win", "Desktop", 1920, 2.234},
+    };
+    for (const auto& c : cases) {
+        bootApp(
+            {.platformName = c.platformName, .model = c.model, .pixelWidth = c.longSide, .pixelHeight = 640});
+        app::startup();
+        EXPECT_DOUBLE_EQ(g().timerCompensation, c.expected)
+            << c.platformName << " " << c.model << " " << c.longSide;
+    }
+}
+
+TEST_F(StartupTest, ShortEffectsGoToTheMixerOnlyOnTheThreeMixerPlatforms) {
+    struct Case {
+        const char* platformName;
+        bool mixer;
+    } cases[] = {
+        {"iPhone OS", true}, {"Mac OS X", true}, {"Win", true}, {"Android", false}, {"Linux", false}};
+    for (const auto& c : cases) {
+        bootApp({.platformName = c.platformName});
+        app::startup();
+        EXPECT_EQ(g().isIphone_audio, c.mixer) << c.platformName;
+        for (const char* name : {"audio_button", "audio_paw", "audio_splat", "audio_plop2"}) {
+            ASSERT_TRUE(g().sounds.count(name)) << name;
+            EXPECT_EQ(g().sounds[name]->event, !c.mixer) << c.platformName << " " << name;
+        }
+        EXPECT_FALSE(g().sounds["audio_slide"]->event);  // the other shared sounds always use the mixer
+        EXPECT_EQ(g().fontName_3, "HoboStd") << c.platformName;
+    }
+}
+
+TEST_F(StartupTest, LeavesTheSharedValuesAndOpensTheTitle) {
+    bootApp({.platformName = "iPhone OS", .model = "iPad", .pixelWidth = 1024, .pixelHeight = 768});
+    app::startup();
+    EXPECT_EQ(g().fontName_1, "Lato-Bold");
+    EXPECT_EQ(g().fontName_2, "Lato-Regular");
+    EXPECT_EQ(g().fontName_4, "");  // never set: its texts use the default font
+    EXPECT_TRUE(g().isTablet);
+    EXPECT_EQ(g().title_topSpace, 7);
+    EXPECT_TRUE(g().sounds["audio_soundtrack_start"]->stream);
+    EXPECT_TRUE(g().sounds["audio_ready"]->stream);
+    EXPECT_FALSE(g().sounds["audio_round"]->stream);
+    EXPECT_EQ(g().sounds.size(), 19u);
+    EXPECT_EQ(sceneName(), "menu_start");
+    EXPECT_NE(platform::require<platform::Module>("utility"), nullptr);
+
+    // The effect player's channels are at full volume, and channel-less plays keep off
+    // the channel plan.
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(platform::audio().getVolume(c), 1);
+    const int free = platform::audio().play(g().sounds["audio_slide"]);
+    EXPECT_FALSE(app::channel::reserved().count(free)) << free;
+    EXPECT_EQ(free, 6);
+
+    bootApp({.model = "Phone"});
+    app::startup();
+    EXPECT_FALSE(g().isTablet);
+    EXPECT_EQ(g().title_topSpace, 6);
+}
+
+TEST_F(StartupTest, SeedsTheRandomGeneratorFromTheClockInWholeSeconds) {
+    app::startup();
+    std::vector<int> drawn;
+    for (int i = 0; i < 8; ++i) drawn.push_back(platform::random::range(1, 1000));
+    platform::random::seed(static_cast<std::uint32_t>(engine().config().epochSeconds));
+    // The title drew its sign number first.
+    platform::random::range(1, 2);
+    std::vector<int> expected;
+    for (int i = 0; i < 8; ++i) expected.push_back(platform::random::range(1, 1000));
+    EXPECT_EQ(drawn, expected);
+}
