@@ -1,0 +1,137 @@
+// The pause overlay over the round: all sound silenced while it shows, and three buttons,
+// Replay (the round over through reset_game), Home (the mission's level select) and Play
+// (back to the round, its clock running on). The round's pause button has already paused
+// the clock; the overlay itself pauses nothing.
+//
+// Positions are content units, times ms. Closing the overlay discards it, so its timers
+// capture values, never the scene object.
+#include <cmath>
+#include <string>
+
+#include "app/ChannelPlan.h"
+#include "app/Globals.h"
+#include "app/Shared.h"
+#include "platform/Platform.h"
+
+namespace {
+
+using platform::Phase;
+
+// Sound back for every channel, as it was before the pause.
+void restoreVolume() {
+    platform::audio().setMasterVolume(1);
+    platform::audio().setMaxVolume(app::channel::all, 1);
+}
+
+void afterDelay(double ms, std::function<void()> fn) {
+    platform::timer::performWithDelay(ms, [fn = std::move(fn)](const platform::TimerEvent&) { fn(); });
+}
+
+void go_reset() {
+    restoreVolume();
+    // The paused clock and everything else the round registered stop at once.
+    app::cancelAllTimers();
+    app::cancelAllTransitions();
+    afterDelay(40, [] { platform::composer::gotoScene("reset_game"); });
+}
+
+void go_mainMenu() {
+    platform::audio().stop(app::channel::roundMusic);
+    restoreVolume();
+    const auto& g = app::g();
+    if (g.category) {
+        std::string target = "menu_category_" + std::to_string(*g.category);
+        if (g.free_play_mode && *g.free_play_mode) target += "_fp";
+        afterDelay(40, [target] { platform::composer::gotoScene(target); });
+    } else {
+        platform::logLine("pauseScreen: Home has no category to return to");
+    }
+    app::playButtonClick();
+}
+
+void go_nextRound() {
+    restoreVolume();
+    auto& g = app::g();
+    if (auto blocker = g.protectionScreen_2.lock()) blocker->isVisible = false;
+    // Only a clock that has started is in the registry (never in free play).
+    for (const char* name : {"single_playerTimer1", "single_playerTimer2", "single_playerTimer3"})
+        if (auto it = g.timerStash.find(name); it != g.timerStash.end()) it->second.resume();
+    afterDelay(40, [] { platform::composer::hideOverlay(); });
+    app::playButtonClick();
+}
+
+class PauseScreen : public platform::Scene {
+  public:
+    void create() override {
+        using platform::display::newImageRect;
+        auto& g = app::g();
+        g.title_topSpace = g.isTablet ? 8 : 0;
+
+        auto back = platform::display::newGroup(view());
+        platform::display::newGroup(view());  // middle layer, kept empty
+        auto front = platform::display::newGroup(view());
+
+        // The round plays on unheard; each channel keeps its own volume.
+        platform::audio().setMasterVolume(0);
+
+        const double top = platform::display::screenOriginY();
+        auto background =
+            newImageRect(back.get(), "images/background_score.jpg", g.viewableScreenW, g.viewableScreenH);
+        background->x = g.screenW / 2;
+        background->y = std::floor(top + g.viewableScreenH / 2);
+
+        platform::TextOptions o;
+        o.text = " GAME PAUSED";
+        o.x = g.screenW / 2;
+        o.y = g.screenH / 2 - 25;
+        o.font = g.fontName_3;
+        o.fontSize = 38;
+        o.align = platform::TextAlign::Center;
+        auto title_gameOver = platform::display::newText(front.get(), o);
+        title_gameOver->name = "title_gameOver";
+        title_gameOver->setFillColor(platform::Color::rgb(0, 0, 0));
+
+        const double rowY = g.screenH / 13 * 11 - 10 + g.title_topSpace;
+        struct Spec {
+            const char* image;
+            const char* name;
+            double x;
+            void (*act)();
+        };
+        const Spec buttons[] = {
+            {"images/gameover_buttonReplay.png", "button_replay", g.screenW / 2 - 125, go_reset},
+            {"images/gameover_buttonHome.png", "button_home", g.screenW / 2, go_mainMenu},
+            {"images/gameover_buttonPlay.png", "button_play", g.screenW / 2 + 125, go_nextRound},
+        };
+        for (const auto& b : buttons) {
+            auto button = newImageRect(front.get(), b.image, 102, 47);
+            button->name = b.name;
+            button->x = b.x;
+            button->y = rowY;
+            attach(button, b.act);
+        }
+    }
+
+  private:
+    // Press takes the touch, so the release acts wherever the finger ends.
+    static void attach(const std::shared_ptr<platform::Image>& button, void (*act)()) {
+        std::weak_ptr<platform::Image> weak = button;
+        button->setTouchListener([weak, act](platform::TouchEvent& e) {
+            auto b = weak.lock();
+            if (!b) return false;
+            if (e.phase == platform::TouchPhase::Began) {
+                platform::display::setFocus(b.get());
+                b->alpha = 0.5;
+            } else if (e.phase == platform::TouchPhase::Ended) {
+                platform::display::setFocus(nullptr);
+                b->alpha = 1;
+                act();
+            }
+            return true;
+        });
+    }
+};
+
+}  // namespace
+
+PLATFORM_REGISTER_SCENE(PauseScreen, "pauseScreen");

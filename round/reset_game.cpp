@@ -1,0 +1,18 @@
+// The restart relay: discards the round and enters it again, so the round starts over
+// from its create with the same round, mode and mission.
+#include "platform/Platform.h"
+
+namespace {
+
+class ResetGame : public platform::Scene {
+  public:
+    void show(platform::Phase p) override {
+        if (p != platform::Phase::Did) return;
+        platform::composer::removeScene("game");
+        platform::composer::gotoScene("game");
+    }
+};
+
+}  // namespace
+
+PLATFORM_REGISTER_SCENE(ResetGame, "reset_game");
