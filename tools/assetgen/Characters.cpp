@@ -99,14 +99,25 @@ void dogFront(cairo_t* cr, double x, double y, double w, double h, const DogPose
     ellipse(cr, 50, 101, 16, 21);
     fill(cr, kCream);
     cairo_new_path(cr);
-    // Front legs; one may be raised.
+    // Front legs; the right one may be raised in a wave.
     for (int side = 0; side < 2; ++side) {
         double lx = side == 0 ? 40 : 60;
-        cairo_save(cr);
         if (p.pawUp && side == 1) {
-            cairo_translate(cr, lx, 84);
-            cairo_rotate(cr, -2.3);
-            cairo_translate(cr, -lx, -84);
+            cairo_move_to(cr, 58, 92);
+            cairo_curve_to(cr, 68, 88, 76, 80, 80, 66);
+            outline(cr, 14.5, kInk);
+            cairo_move_to(cr, 58, 92);
+            cairo_curve_to(cr, 68, 88, 76, 80, 80, 66);
+            outline(cr, 9.5, kFur);
+            ellipse(cr, 81, 62, 8, 7.5);
+            shape(cr, kCream, lw);
+            ellipse(cr, 81, 64, 3.2, 2.6);
+            fill(cr, kPink);
+            cairo_new_path(cr);
+            for (int t = -1; t <= 1; ++t) ellipse(cr, 81 + t * 3.6, 58.5 - (t == 0 ? 1 : 0), 1.5, 1.4);
+            fill(cr, kPink);
+            cairo_new_path(cr);
+            continue;
         }
         roundRect(cr, lx - 6, 84, 12, 40, 6);
         shape(cr, kFur, lw, 84, 124);
@@ -117,7 +128,6 @@ void dogFront(cairo_t* cr, double x, double y, double w, double h, const DogPose
         cairo_move_to(cr, lx + 2.5, 120);
         cairo_line_to(cr, lx + 2.5, 126);
         outline(cr, 1.2);
-        cairo_restore(cr);
     }
     // Collar with its tag.
     cairo_move_to(cr, 30, 68);
@@ -247,8 +257,9 @@ void dogSide(cairo_t* cr, double x, double y, double w, double h, const DogPose&
         shape(cr, kPink, 1.1);
     }
     cairo_save(cr);
-    cairo_translate(cr, 68, 9);
-    cairo_rotate(cr, -0.5 - p.earLift * 1.1);
+    // The ear hangs from the top of the head down its back; excitement lifts it.
+    cairo_translate(cr, 66, 8);
+    cairo_rotate(cr, 0.35 + p.earLift * 1.2);
     cairo_move_to(cr, -3, -3);
     cairo_curve_to(cr, 5, -6, 8, 10, 4, 19);
     cairo_curve_to(cr, 1, 23, -5, 21, -5, 15);
@@ -489,15 +500,24 @@ void pet(cairo_t* cr, int n, double x, double y, double s) {
         }
         case 4: {  // hedgehog
             Rgb spines = hex("#7a5234");
+            cairo_save(cr);
+            cairo_translate(cr, 100, 186);
+            cairo_scale(cr, 0.88, 0.88);
+            cairo_translate(cr, -104, -186);
             cairo_new_path(cr);
-            for (int i = 0; i <= 14; ++i) {
-                double a = M_PI * (1.05 + i * 0.9 / 14);
-                double r = (i % 2) ? 72 : 88;
-                double px = 95 + std::cos(a) * r * 1.05, py = 130 + std::sin(a) * r;
-                if (i == 0) cairo_move_to(cr, px, py + 40);
-                cairo_line_to(cr, px, py);
+            // A crown of spikes over the back, from the tail round to the neck.
+            const int spikes = 17;
+            for (int i = 0; i <= spikes * 2; ++i) {
+                double a = M_PI * (0.97 + 0.9 * i / (spikes * 2.0));
+                double r = (i % 2) ? 1.0 : 1.28;
+                double px = 98 + std::cos(a) * 66 * r, py = 150 + std::sin(a) * 60 * r;
+                if (i == 0)
+                    cairo_move_to(cr, px, py);
+                else
+                    cairo_line_to(cr, px, py);
             }
-            cairo_line_to(cr, 160, 160);
+            cairo_line_to(cr, 150, 165);
+            cairo_line_to(cr, 40, 168);
             cairo_close_path(cr);
             shape(cr, spines, kLw, 40, 170);
             ellipse(cr, 105, 140, 62, 42);
@@ -513,6 +533,7 @@ void pet(cairo_t* cr, int n, double x, double y, double s) {
             feet(cr, 100, 182, 30, 11, hex("#f3d7b0"));
             ellipse(cr, 128, 110, 9, 7);
             shape(cr, hex("#f3d7b0"), 3);
+            cairo_restore(cr);
             break;
         }
         case 5: {  // bluebird
@@ -703,12 +724,13 @@ void pet(cairo_t* cr, int n, double x, double y, double s) {
         case 15: {  // brown puppy with a bone
             puppy(cr, hex("#b87a4b"), hex("#6e4424"), hex("#f2d6b3"), false);
             cairo_save(cr);
-            cairo_translate(cr, 100, 116);
-            roundRect(cr, -34, -5, 68, 10, 5);
+            cairo_translate(cr, 100, 106);
+            roundRect(cr, -24, -4, 48, 8, 4);
             for (int s2 = -1; s2 <= 1; s2 += 2) {
-                ellipse(cr, s2 * 36, -6, 8, 8);
-                ellipse(cr, s2 * 36, 6, 8, 8);
+                ellipse(cr, s2 * 26, -5, 6.5, 6.5);
+                ellipse(cr, s2 * 26, 5, 6.5, 6.5);
             }
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
             shape(cr, hex("#fff8e8"), 3);
             cairo_restore(cr);
             break;

@@ -127,9 +127,14 @@ void padlock(cairo_t* cr, int frame) {
     // Frames 1-6: the key turns in the keyhole; 7-17: the shackle lifts and swings open.
     double turn = std::min(1.0, (frame - 1) / 5.0);
     double t = frame <= 6 ? 0 : (frame - 6) / 11.0;
-    double lift = std::min(1.0, t * 2) * 45;
-    double swing = std::max(0.0, t * 2 - 1) * 70;
+    double lift = std::min(1.0, t * 2) * 16;
+    double swing = std::max(0.0, t * 2 - 1) * 28;
     Rgb steel = hex("#c9ced8");
+    // Drawn a little smaller than the cell, so the open shackle stays inside it.
+    cairo_save(cr);
+    cairo_translate(cr, 116.5, 306);
+    cairo_scale(cr, 0.86, 0.86);
+    cairo_translate(cr, -116.5, -306);
     // Shackle: its right leg is the hinge.
     cairo_save(cr);
     cairo_translate(cr, 171, 150 - lift);
@@ -190,6 +195,7 @@ void padlock(cairo_t* cr, int frame) {
         sparkle(cr, 200, 40, 18 * s, hex("#fff4b0"));
         sparkle(cr, 215, 120, 10 * s, hex("#ffffff"));
     }
+    cairo_restore(cr);
 }
 
 void flyer(cairo_t* cr, double x0, bool wingsUp) {
