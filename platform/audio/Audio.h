@@ -10,6 +10,12 @@
 // still playing. The event-sound player is a separate pool of short sounds that channel
 // stops and the master volume do not touch. A missing sound file plays nothing and prints
 // one console line. Times are ms, volumes 0..1.
+//
+// Every play starts its sound from the beginning. A channel's maximum volume caps its
+// volume; getVolume reports the volume as set (or as a fade has brought it). A fade-out
+// gives the channel back the volume it had before, once the sound has stopped, so the
+// next sound there is heard. Completion callbacks run in update() on the game thread,
+// never inside the call that stopped the sound.
 #include <functional>
 #include <memory>
 #include <set>
@@ -76,7 +82,8 @@ public:
     virtual void update(double now) = 0;
 
     // For the scenario runner: the channels that hold a sound, and the calls since the
-    // last drain.
+    // last drain (t, op, channel, sound, and value / time where they apply; a play that
+    // could not play names the channel asked for).
     virtual nlohmann::json channelsJson() const = 0;
     virtual nlohmann::json drainEvents() = 0;
 };
