@@ -10,6 +10,7 @@
 #include "platform/display/Display.h"
 #include "platform/input/Input.h"
 #include "platform/native/Native.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
 #include "platform/system/System.h"

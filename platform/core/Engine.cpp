@@ -6,6 +6,7 @@
 #include "platform/audio/headless/HeadlessAudio.h"
 #include "platform/core/Log.h"
 #include "platform/native/headless/HeadlessNative.h"
+#include "platform/physics/Physics.h"
 
 namespace platform {
 
@@ -49,10 +50,16 @@ Engine::Engine(EngineConfig c) : config_(std::move(c)) {
 }
 
 Engine::~Engine() {
+    physics_.reset();
     scenes_.clear();
     stage_->removeAll();
     timers_.clear();
     tweens_.clear();
+}
+
+PhysicsWorld& Engine::physics() {
+    if (!physics_) physics_ = std::make_unique<PhysicsWorld>(*this);
+    return *physics_;
 }
 
 void Engine::setPixelSize(int w, int h) {

@@ -24,6 +24,8 @@
 
 namespace platform {
 
+class PhysicsWorld;
+
 constexpr double kFrameMs = 1000.0 / 60.0;
 
 struct EngineConfig {
@@ -63,6 +65,8 @@ public:
     Store& store() { return *store_; }
     Audio& audio() { return *audio_; }
     Native& native() { return *native_; }
+    // The physics world, made on first use; it goes with the engine.
+    PhysicsWorld& physics();
 
     // Screen metrics for the 480 x 320 content area scaled to cover the device.
     double contentScale() const { return scale_; }
@@ -112,6 +116,7 @@ private:
     std::vector<std::shared_ptr<DisplayObject>> graveyard_;
     std::vector<std::weak_ptr<Sprite>> sprites_;
     std::vector<std::function<void()>> resetHooks_;
+    std::unique_ptr<PhysicsWorld> physics_;
 };
 
 template <class T>
