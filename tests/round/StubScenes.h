@@ -52,10 +52,12 @@ inline platform::DisplayObject* findNamed(platform::DisplayObject* root, const s
     return nullptr;
 }
 
-// A sound handle that plays (and shows in the audio log) without an asset file.
+// A sound handle that plays (and shows in the audio log) without an asset file: a minute
+// long, so it is still playing whenever a test looks.
 inline platform::SoundHandle fakeSound(const std::string& path) {
     auto s = std::make_shared<platform::Sound>();
     s->path = path;
+    s->durationMs = 60000;
     return s;
 }
 
