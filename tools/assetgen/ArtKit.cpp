@@ -339,7 +339,7 @@ void tree(cairo_t* cr, double cx, double groundY, double s, Rgb leaves) {
     ellipse(cr, cx - s * 0.32, top + s * 0.55, s * 0.38, s * 0.34);
     ellipse(cr, cx + s * 0.32, top + s * 0.55, s * 0.38, s * 0.34);
     ellipse(cr, cx, top + s * 0.3, s * 0.45, s * 0.4);
-    blob(cr, lighter(leaves, 0.25), darker(leaves, 0.2), top - s * 0.1, top + s * 0.9, lw);
+    unionShape(cr, top - s * 0.1, top + s * 0.9, lighter(leaves, 0.25), darker(leaves, 0.2), lw);
     ellipse(cr, cx - s * 0.15, top + s * 0.15, s * 0.16, s * 0.09);
     setColour(cr, {1, 1, 1, 0.3});
     cairo_fill(cr);

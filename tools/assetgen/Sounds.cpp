@@ -36,7 +36,7 @@ struct Utterance {
     std::string text;       // what the voice says
     double maxSeconds = 0;  // 0: no limit
     double pitchCents = 0;  // the pets speak a little higher
-    double tempo = 1.0;
+    double rate = 1.0;      // speaking rate of the voice: below 1 is slower
 };
 
 std::string schemeString(const std::string& s) {
@@ -77,7 +77,6 @@ void finishSpeech(const Utterance& u, const std::string& raw, const std::string&
     if (u.pitchCents != 0) {
         trim.insert(trim.end(), {"pitch", num(u.pitchCents)});
     }
-    if (u.tempo != 1.0) trim.insert(trim.end(), {"tempo", "-s", num(u.tempo)});
     trim.insert(trim.end(), {"rate", "22050"});
     mustRun(trim, log);
     double rms = 0, peak = 0;
@@ -91,7 +90,8 @@ void finishSpeech(const Utterance& u, const std::string& raw, const std::string&
 }
 
 void speak(const std::vector<Utterance>& list, const std::string& work, const std::string& root, int jobs) {
-    // Festival takes a while to load its voice, so each process reads a batch.
+    // Festival takes a while to load its voice, so each process reads a batch. The
+    // words are spoken a little slower than the voice's habit: children listen for them.
     int batches = std::max(1, std::min<int>(jobs, list.size()));
     std::vector<std::string> raws(list.size());
     for (size_t i = 0; i < list.size(); ++i) raws[i] = work + "/speech_" + std::to_string(i) + ".wav";
@@ -100,7 +100,10 @@ void speak(const std::vector<Utterance>& list, const std::string& work, const st
         std::ostringstream s;
         s << "(voice_cmu_us_slt_arctic_hts)\n";
         for (size_t i = b; i < list.size(); i += batches)
-            s << "(utt.save.wave (utt.synth (Utterance Text " << schemeString(list[i].text) << ")) "
+            s << "(set! hts_engine_params (append cmu_us_slt_arctic_hts::hts_engine_params (list (list "
+                 "\"-r\" "
+              << num(list[i].rate) << "))))\n"
+              << "(utt.save.wave (utt.synth (Utterance Text " << schemeString(list[i].text) << ")) "
               << schemeString(raws[i]) << " 'riff)\n";
         writeText(script, s.str());
         mustRun({"festival", "-b", script}, work + "/speech_" + std::to_string(b) + ".log");
@@ -330,7 +333,7 @@ void makeSounds(const std::vector<RoundWord>& words, const std::string& root, co
     std::vector<Utterance> speech;
     for (const RoundWord& w : words)
         speech.push_back(
-            {"audio/correct_" + w.round + "_" + std::to_string(w.k) + ".mp3", w.word, 1.5, 0, 1.0});
+            {"audio/correct_" + w.round + "_" + std::to_string(w.k) + ".mp3", w.word, 1.5, 0, 0.88});
     speech.push_back({"audio/audio_round.mp3", "Round!", 0, 0, 1.0});
     speech.push_back({"audio/audio_ready.mp3", "Ready?", 0, 0, 1.0});
     speech.push_back({"audio/audio_go.mp3", "Go!", 0, 0, 1.0});
