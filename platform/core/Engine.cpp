@@ -94,7 +94,7 @@ void Engine::frame(double t) {
     input_.deliverQueued(t);
     timers_.fireDue(t, [this](double due) { now_ = due; });
     now_ = t;
-    tweens_.advance(t);
+    tweens_.advance(t, [this](double at) { now_ = at; });
     std::erase_if(sprites_, [](const std::weak_ptr<Sprite>& w) { return w.expired(); });
     for (std::size_t i = 0; i < sprites_.size(); ++i)
         if (auto s = sprites_[i].lock()) s->advance(t);

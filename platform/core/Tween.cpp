@@ -101,10 +101,10 @@ std::size_t Tweens::activeCount() const {
     return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
-void Tweens::advance(double t) {
+void Tweens::advance(double t, const std::function<void(double)>& setNow) {
     // Entries added while this runs (by onComplete) are advanced from the next frame on.
     const std::size_t n = tweens_.size();
-    std::vector<std::function<void()>> done;
+    std::vector<std::pair<double, std::function<void()>>> done;
     for (std::size_t i = 0; i < n; ++i) {
         Entry& e = tweens_[i];
         if (e.dead || e.paused) continue;
@@ -125,7 +125,7 @@ void Tweens::advance(double t) {
                     e.to[k] = e.params.delta ? e.from[k] + v : v;
                 }
             }
-            if (e.params.onStart) done.push_back(e.params.onStart);
+            if (e.params.onStart) done.emplace_back(e.created + e.params.delay, e.params.onStart);
         }
         const double p = e.params.time <= 0 ? 1.0 : std::min(1.0, elapsed / e.params.time);
         const double q = p >= 1.0 ? 1.0 : e.params.easing(p);
@@ -133,11 +133,15 @@ void Tweens::advance(double t) {
             if (e.mask & (1u << k)) set(*obj, k, e.from[k] + (e.to[k] - e.from[k]) * q);
         if (p >= 1.0) {
             e.dead = true;
-            if (e.params.onComplete) done.push_back(e.params.onComplete);
+            if (e.params.onComplete) done.emplace_back(e.created + e.params.delay + e.params.time, e.params.onComplete);
         }
     }
     // Callbacks run after every tween has written its values for this frame, in order.
-    for (auto& fn : done) fn();
+    for (auto& [at, fn] : done) {
+        if (setNow) setNow(std::min(at, t));
+        fn();
+    }
+    if (setNow) setNow(t);
     std::erase_if(tweens_, [](const Entry& e) { return e.dead; });
 }
 

@@ -61,7 +61,9 @@ public:
     void pause(TweenHandle h, double now);
     void resume(TweenHandle h, double now);
     bool isActive(TweenHandle h) const;
-    void advance(double t);
+    // Advances every tween to time t; callbacks run with setNow at their tween's exact end
+    // time, so a chain of tweens started from onComplete keeps time without frame drift.
+    void advance(double t, const std::function<void(double)>& setNow = {});
     std::size_t activeCount() const;
     void clear() { tweens_.clear(); }
 

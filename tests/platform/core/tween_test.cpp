@@ -109,3 +109,20 @@ TEST(Easing, CurvesStartAtZeroAndEndAtOne) {
     EXPECT_LT(easing::inQuad(0.5), 0.5);
     EXPECT_GT(easing::outQuad(0.5), 0.5);
 }
+
+TEST_F(TweenTest, ChainOfTweensKeepsTimeWithoutFrameDrift) {
+    auto o = box();
+    int steps = 0;
+    double endedAt = 0;
+    std::function<void()> step = [&] {
+        if (++steps == 20) {
+            endedAt = engine().now();
+            return;
+        }
+        transition::to(o, {.x = double(steps), .time = 100, .onComplete = step});
+    };
+    transition::to(o, {.x = 0, .time = 100, .onComplete = step});
+    advance(2100);
+    EXPECT_EQ(steps, 20);
+    EXPECT_NEAR(endedAt, 2000, 1e-6);  // twenty 100 ms steps, not twenty frames late
+}

@@ -1,0 +1,94 @@
+#include "story/StoryPage.h"
+
+#include <cmath>
+
+#include "app/Globals.h"
+
+namespace story {
+
+using namespace platform;
+
+std::shared_ptr<Image> StoryPage::image(Group* layer, const std::string& path, double w, double h, double x,
+                                        double y, double scale) {
+    auto img = display::newImageRect(layer, path, w, h);
+    img->x = x;
+    img->y = y;
+    img->xScale = img->yScale = scale;
+    img->name = path;
+    return img;
+}
+
+TweenHandle StoryPage::stored(const std::string& name, TweenHandle h) {
+    app::g().transitionStash[name] = h;
+    return h;
+}
+
+TimerHandle StoryPage::storedTimer(const std::string& name, TimerHandle h) {
+    app::g().timerStash[name] = h;
+    return h;
+}
+
+void StoryPage::create() {
+    const auto& g = app::g();
+    PageLayout at;
+    at.W = g.screenW;
+    at.H = g.screenH;
+    at.O = g.screenOffsetW;
+    at.U = display::screenOriginY();
+    at.B = std::floor(at.H - at.U);
+    at.L = at.O / 2;
+    at.R = std::floor(at.W - at.O / 2);
+    at.bgX = at.W / 2;
+    at.bgY = at.B - 160;
+    at.tablet = system::model() == "iPad";
+    Group* skipLayer = build(at);
+    makeSkip(skipLayer, at);
+}
+
+void StoryPage::makeSkip(Group* layer, const PageLayout& at) {
+    auto skip = display::newText(layer, {.text = " SKIP ", .font = app::g().fontName_3, .fontSize = 15});
+    skip->setFillColor(Color::gray(0));
+    skip->name = "skip";
+    skip->x = at.R - skip->width() / 2 - 5;
+    skip->y = std::floor(at.U + skip->height() / 2) + 7;
+    std::weak_ptr<Text> weak = skip;
+    skip->setTouchListener([weak](TouchEvent& e) {
+        auto self = weak.lock();
+        if (!self) return false;
+        if (e.phase == TouchPhase::Began) {
+            display::setFocus(self.get());
+            self->alpha = 0.5;
+        } else if (e.phase == TouchPhase::Ended) {
+            self->alpha = 1;
+            app::cancelAllTransitions();
+            app::cancelAllTimers();
+            audio().stop(0);
+            timer::performWithDelay(40, [](const TimerEvent&) { composer::gotoScene("game"); });
+            display::setFocus(nullptr);
+        }
+        return true;
+    });
+}
+
+void StoryPage::show(Phase p) {
+    if (p == Phase::Will) {
+        narration_ = audio().loadStream(narrationPath_);
+        return;
+    }
+    storedTimer("playAudio", timer::performWithDelay(500, [this](const TimerEvent&) { audio().play(narration_); }));
+    const std::string next = next_;
+    storedTimer("goNextScreen",
+                timer::performWithDelay(advanceMs_, [next](const TimerEvent&) { composer::gotoScene(next); }));
+}
+
+void StoryPage::hide(Phase p) {
+    if (p == Phase::Will) {
+        app::cancelAllTransitions();
+        app::cancelAllTimers();
+        return;
+    }
+    // Only this page's own stream: the round's word sounds are never touched here.
+    audio().release(narration_);
+}
+
+}  // namespace story
