@@ -138,6 +138,6 @@ bool Engine::idle() const {
     return true;
 }
 
-double Engine::nextWake() const { return std::numeric_limits<double>::max(); }
+double Engine::nextWake() const { return timers_.nextDue(); }
 
 }  // namespace platform

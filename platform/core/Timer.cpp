@@ -59,6 +59,13 @@ std::size_t Timers::activeCount() const {
     return static_cast<std::size_t>(std::count_if(timers_.begin(), timers_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
+double Timers::nextDue() const {
+    double best = std::numeric_limits<double>::max();
+    for (const auto& e : timers_)
+        if (!e.dead && !e.paused) best = std::min(best, e.due);
+    return best;
+}
+
 void Timers::fireDue(double t, const std::function<void(double)>& setNow) {
     for (;;) {
         // The earliest due tick; ties go to the timer made first.

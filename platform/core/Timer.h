@@ -56,6 +56,8 @@ public:
     // Fires every tick due at or before t, in due order; setNow is called with each due time.
     void fireDue(double t, const std::function<void(double)>& setNow);
     std::size_t activeCount() const;
+    // Due time (ms) of the earliest running timer; a large number when none runs.
+    double nextDue() const;
     void clear() { timers_.clear(); }
 
 private:
