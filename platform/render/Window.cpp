@@ -1,0 +1,288 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
+
+namespace platform::render {
+
+struct Window::Impl {
+    WindowOptions options;
+    SDL_Window* win = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    bool vsync = false;
+    bool quit = false;
+    bool dirty = true;
+    bool presented = false;  // by the last step
+    std::uint64_t drawn = 0;
+    std::uint64_t lastSignature = 0;
+    Uint64 start = 0;
+    // One touch at a time: either the mouse button or one finger owns it.
+    bool mouseDown = false;
+    bool fingerDown = false;
+    SDL_FingerID finger = 0;
+    double lastX = 0, lastY = 0;  // content units of the touch in progress
+
+    double ms() const {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    void outputSize(int& w, int& h) const {
+        if (SDL_GetRendererOutputSize(sdl, &w, &h) != 0) SDL_GetWindowSize(win, &w, &h);
+    }
+    // Device pixels -> content units, the inverse of the cover scaling.
+    void toContent(double px, double py, double& cx, double& cy) const {
+        int w = 1, h = 1;
+        outputSize(w, h);
+        const double s = std::max(w / 480.0, h / 320.0);
+        cx = (px - (w - 480 * s) / 2) / s;
+        cy = (py - (h - 320 * s) / 2) / s;
+    }
+    void windowToContent(int x, int y, double& cx, double& cy) const {
+        int ww = 1, wh = 1, w = 1, h = 1;
+        SDL_GetWindowSize(win, &ww, &wh);
+        outputSize(w, h);
+        toContent(x * static_cast<double>(w) / std::max(1, ww), y * static_cast<double>(h) / std::max(1, wh),
+                  cx, cy);
+    }
+    void touch(TouchPhase phase, double cx, double cy) {
+        lastX = cx;
+        lastY = cy;
+        Engine::get().input().queueTouch(phase, cx, cy);
+    }
+    void handle(const SDL_Event& e);
+    bool audioBusy() const {
+        auto& a = Engine::get().audio();
+        for (int ch = 1; ch <= Audio::kChannels; ++ch)
+            if (a.isChannelActive(ch)) return true;
+        return false;
+    }
+};
+
+void Window::Impl::handle(const SDL_Event& e) {
+    double cx = 0, cy = 0;
+    switch (e.type) {
+        case SDL_QUIT:
+            quit = true;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) quit = true;
+            if (e.key.keysym.sym == SDLK_ESCAPE && !Engine::get().native().alertJson().is_null())
+                Engine::get().native().cancelAlert();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    int w = 0, h = 0;
+                    outputSize(w, h);
+                    Engine::get().setPixelSize(w, h);
+                    dirty = true;
+                    break;
+                }
+                case SDL_WINDOWEVENT_EXPOSED:
+                    dirty = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // A touch cut off by another window never gets its release.
+                    if (mouseDown || fingerDown) touch(TouchPhase::Cancelled, lastX, lastY);
+                    mouseDown = fingerDown = false;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (mouseDown || fingerDown) break;
+            mouseDown = true;
+            windowToContent(e.button.x, e.button.y, cx, cy);
+            touch(TouchPhase::Began, cx, cy);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
+            windowToContent(e.motion.x, e.motion.y, cx, cy);
+            touch(TouchPhase::Moved, cx, cy);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown)
+                break;
+            mouseDown = false;
+            windowToContent(e.button.x, e.button.y, cx, cy);
+            touch(TouchPhase::Ended, cx, cy);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const bool down = e.type == SDL_FINGERDOWN;
+            if (down) {
+                if (mouseDown || fingerDown) break;
+                fingerDown = true;
+                finger = e.tfinger.fingerId;
+            } else if (!fingerDown || e.tfinger.fingerId != finger) {
+                break;
+            }
+            int w = 1, h = 1;
+            outputSize(w, h);
+            toContent(e.tfinger.x * w, e.tfinger.y * h, cx, cy);
+            if (e.type == SDL_FINGERUP) fingerDown = false;
+            touch(down                     ? TouchPhase::Began
+                  : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                           : TouchPhase::Moved,
+                  cx, cy);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+namespace {
+bool hasGpu() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+}  // namespace
+
+Window::Window() : impl_(std::make_unique<Impl>()) {}
+
+Window::~Window() {
+    impl_->renderer.reset();
+    if (impl_->sdl) SDL_DestroyRenderer(impl_->sdl);
+    if (impl_->win) SDL_DestroyWindow(impl_->win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<Window> Window::open(const WindowOptions& o) {
+    // Touches arrive as touches only, and the mouse only as the mouse: never both for one press.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool software = driver && std::string(driver) == "software";
+    if (!driver && !hasGpu()) {
+        // OpenGL without a GPU is a software rasteriser too, only much larger and slower
+        // to start: draw with SDL's own software renderer instead.
+        logLine("no GPU: drawing with the software renderer");
+        software = true;
+    }
+    if (software) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // Present the window surface directly rather than through an OpenGL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        logLine(std::string("no window: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    Impl& im = *w->impl_;
+    im.options = o;
+    im.start = SDL_GetPerformanceCounter();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    im.win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(1, o.width), std::max(1, o.height), flags);
+    if (!im.win) {
+        logLine(std::string("no window: ") + SDL_GetError());
+        return nullptr;
+    }
+    im.sdl = SDL_CreateRenderer(im.win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!im.sdl) {
+        logLine(std::string("no GPU renderer (") + SDL_GetError() + "): drawing with the software renderer");
+        im.sdl = SDL_CreateRenderer(im.win, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!im.sdl) {
+        logLine(std::string("no renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(im.sdl, &info) == 0) im.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    im.renderer = std::make_unique<Renderer>(im.sdl);
+    return w;
+}
+
+int Window::pixelWidth() const {
+    int w = 0, h = 0;
+    impl_->outputSize(w, h);
+    return w;
+}
+
+int Window::pixelHeight() const {
+    int w = 0, h = 0;
+    impl_->outputSize(w, h);
+    return h;
+}
+
+void Window::quit() {
+    impl_->quit = true;
+}
+
+bool Window::step() {
+    Impl& im = *impl_;
+    auto& engine = Engine::get();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) im.handle(e);
+    if (im.quit) return false;
+    engine.frame(im.ms());
+    int w = 0, h = 0;
+    im.outputSize(w, h);
+    const std::uint64_t sig = im.renderer->signature(w, h);
+    im.presented = false;
+    if (im.dirty || sig != im.lastSignature) {
+        im.renderer->draw(w, h);
+        SDL_RenderPresent(im.sdl);
+        im.lastSignature = sig;
+        im.dirty = false;
+        im.presented = true;
+        ++im.drawn;
+        if (im.drawn == 1 && im.options.onFirstFrame) im.options.onFirstFrame();
+    }
+    return !im.quit;
+}
+
+std::uint64_t Window::framesDrawn() const {
+    return impl_->drawn;
+}
+
+void Window::run() {
+    Impl& im = *impl_;
+    auto& engine = Engine::get();
+    {
+        int w = 0, h = 0;
+        im.outputSize(w, h);
+        engine.setPixelSize(w, h);
+    }
+    double deadline = im.ms();
+    while (step()) {
+        const double now = im.ms();
+        if (engine.idle()) {
+            // Nothing moves: sleep until input or the next timer. Sounds finish on their
+            // own time, so while one plays the loop still looks in now and then.
+            const double cap = im.audioBusy() ? 50 : 500;
+            const double wait = std::clamp(engine.nextWake() - now, 0.0, cap);
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait)))) im.handle(e);
+            deadline = im.ms();
+        } else if (im.presented && im.vsync) {
+            deadline = now;  // the present waited for the display
+        } else {
+            deadline = std::max(deadline + kFrameMs, now - kFrameMs);
+            if (deadline > now) SDL_Delay(static_cast<Uint32>(deadline - now));
+        }
+    }
+}
+
+}  // namespace platform::render
