@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "app/Globals.h"
+#include "platform/physics/Physics.h"
+#include "tests/support/GameFixture.h"
+
+using namespace platform;
+
+class MinigameTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        ensureScene("gameOver_miniGame");
+    }
+    std::vector<DisplayObject*> all(const std::string& name) {
+        std::vector<DisplayObject*> out;
+        std::function<void(Group&)> walk = [&](Group& g) {
+            for (const auto& c : g.children()) {
+                if (c->name == name) out.push_back(c.get());
+                if (auto* s = dynamic_cast<Group*>(c.get())) walk(*s);
+            }
+        };
+        walk(engine().stage());
+        return out;
+    }
+    DisplayObject* flyer() {
+        auto f = all("flyer");
+        return f.empty() ? nullptr : f[0];
+    }
+    std::vector<DisplayObject*> walls() { return all("images/top_wall.png"); }
+    std::vector<DisplayObject*> cookies() { return all("images/cookie.png"); }
+    // Keeps the flyer at the height of the oldest cookie on screen (the middle of its opening).
+    void steerThroughOpenings() {
+        runtime::addEnterFrame([this](double) {
+            auto* f = flyer();
+            if (!f) return;
+            double target = 160;
+            double best = 1e9;
+            for (auto* c : cookies())
+                if (c->isVisible && c->x > f->x - 40 && c->x < best) best = c->x, target = c->y + c->parent()->y;
+            f->y = target;
+            physics().setLinearVelocity(f, 0, 0);
+        });
+    }
+};
+
+TEST_F(MinigameTest, NothingHappensBeforeTheFirstTouch) {
+    composer::gotoScene("minigame_3");
+    EXPECT_EQ(app::g().score, 0);
+    EXPECT_EQ(app::g().miniGame_number, 3);
+    advance(10000);
+    EXPECT_EQ(sceneName(), "minigame_3");
+    EXPECT_TRUE(walls().empty());
+    EXPECT_NEAR(flyer()->y, 160, 15.01);  // bobbing around the middle
+}
+
+TEST_F(MinigameTest, WallCourseScoresEachOpeningOnceAndAWallEndsTheRun) {
+    composer::gotoScene("minigame_2");
+    advance(100);
+    press(240, 160);
+    steerThroughOpenings();
+    advance(3100 + 4200);  // the first pair after 3.1 s reaches the flyer about 3.8 s later
+    EXPECT_EQ(app::g().score, 1);
+    int hidden = 0;
+    for (auto* c : cookies()) hidden += !c->isVisible;
+    EXPECT_EQ(hidden, 1);  // its cookie vanished as it scored
+    advance(6000);
+    EXPECT_GE(app::g().score.value_or(0), 2);
+    EXPECT_EQ(sceneName(), "minigame_2");
+    // Steered into the next top wall instead, the run ends there.
+    runtime::addEnterFrame([this](double) {
+        if (auto* f = flyer()) f->y = 30;
+    });
+    const int before = *app::g().score;
+    advance(5000);
+    EXPECT_EQ(sceneName(), "gameOver_miniGame");
+    EXPECT_EQ(app::g().score, before);
+}
+
+TEST_F(MinigameTest, CrashShakesTheViewForAMomentThenShowsTheResult) {
+    composer::gotoScene("minigame_4");
+    advance(100);
+    press(240, 160);
+    Group* view = engine().scenes().current()->view();
+    double farthest = 0;
+    bool over = false;
+    for (int i = 0; i < 400 && !over; ++i) {  // no more flaps: it falls to the floor
+        advance(10);
+        farthest = std::max({farthest, std::abs(view->x), std::abs(view->y)});
+        over = farthest > 0;
+    }
+    ASSERT_TRUE(over);
+    const double crashedAt = engine().now() - 20;  // the first shake comes 20 ms after the crash
+    press(240, 160);  // touches after the crash do nothing
+    advance(250);
+    EXPECT_EQ(view->x, 0);
+    EXPECT_EQ(view->y, 0);
+    advance(crashedAt + 1400 - engine().now());
+    EXPECT_EQ(sceneName(), "minigame_4");
+    advance(200);
+    EXPECT_EQ(sceneName(), "gameOver_miniGame");
+    EXPECT_EQ(app::g().score, 0);
+}
+
+TEST_F(MinigameTest, CookieCourseHasNoSolidWallsAndScoresCookies) {
+    composer::gotoScene("minigame_1");
+    advance(100);
+    press(240, 160);
+    steerThroughOpenings();
+    advance(2100 + 8000);
+    EXPECT_EQ(sceneName(), "minigame_1");
+    EXPECT_GE(app::g().score.value_or(0), 2);
+    for (auto* w : walls()) EXPECT_FALSE(w->isVisible);
+}
+
+TEST_F(MinigameTest, NoFlapNearTheTopAndAFreshRunOnEveryEntry) {
+    composer::gotoScene("minigame_2");
+    advance(100);
+    press(240, 160);
+    auto* f = flyer();
+    f->y = 45;
+    physics().setLinearVelocity(f, 0, 0);
+    advance(20);
+    const double before = physics().linearVelocity(f).y;
+    press(240, 160);
+    EXPECT_GE(physics().linearVelocity(f).y, before);  // no upward kick
+    app::g().score = 7;
+    composer::gotoScene("minigame_1");
+    EXPECT_EQ(app::g().score, 0);
+    EXPECT_EQ(app::g().miniGame_number, 1);
+    EXPECT_TRUE(walls().empty());
+}
