@@ -410,13 +410,15 @@ void keyShape(cairo_t* cr, double len, double ringR, double lw) {
     outline(cr, lw * 0.8, hex("#8a5a00"));
 }
 
+// Tab labels sit on the white tabs of the parents' frame, so they are dark: the
+// page on show in the frame's own blue, the others in a quieter grey-blue.
 void tab(cairo_t* cr, const std::string& label, bool on) {
-    Font f = fitFont(cr, label, {"Lato", true, 11}, 78, 10);
-    text(cr, label, 41, 6, f,
-         {on ? hex("#ffffff") : hex("#dfe6f0", 0.85), kInk, 0, {0, 0, 0, on ? 0.35 : 0}, 0.8});
+    Font f = fitFont(cr, label, {"Lato", true, 11}, 78, 9.5);
+    double xh = xHeight(cr, f);
+    textOnBaseline(cr, label, 41, 5.5 + xh * 0.75, f, {on ? hex("#1d6bc6") : hex("#5a6b85"), kInk, 0, {}, 0});
     if (on) {
-        roundRect(cr, 20, 10.3, 42, 1.7, 0.8);
-        fill(cr, hex("#ffd23f"));
+        roundRect(cr, 24, 10.4, 34, 1.6, 0.8);
+        fill(cr, hex("#ffb020"));
         cairo_new_path(cr);
     }
 }
