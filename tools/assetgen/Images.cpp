@@ -899,7 +899,9 @@ std::vector<Picture> scenePictures() {
             fillVertical(cr, y, y + 7, hex("#a8a8a8"), hex("#7a7a7a"));
             outline(cr, 1.8);
         }
-        padlockIcon(cr, 27.5, 30, 12, hex("#ffd23f"));
+        // A small padlock hangs on the top rod: the tile writes "Level" and its number
+        // across the middle.
+        padlockIcon(cr, 45, 12, 6.5, hex("#ffd23f"));
     });
     add("star.png", 12, 12, [](cairo_t* cr) { goldStar(cr, 6, 6.5, 5.6, 0.8); });
     const char* medals[] = {"#ffd23f", "#d4dae6", "#e09a5a"};
