@@ -283,7 +283,8 @@ int Mixer::play(const SoundHandle& s, const PlayOptions& o) {
     catchUp();
     const auto* data = dynamic_cast<const MixerSound*>(s.get());
     const std::string path = s ? s->path : "";
-    const bool playable = s && !s->missing && (data ? data->frames > 0 : s->durationMs > 0);
+    // A plain Sound (a test's stand-in) plays for its durationMs, or until stopped when 0.
+    const bool playable = s && !s->missing && (!data || data->frames > 0);
     if (!playable || o.channel < 0 || o.channel > kChannels) {
         if (s && (o.channel < 0 || o.channel > kChannels))
             logLine("audio: no channel " + std::to_string(o.channel) + " for " + path);
@@ -637,8 +638,9 @@ void Mixer::mixChannel(Channel& c, float* out, std::int64_t frames) {
                 voiceFrames = std::min(seg, fill);  // short of frames: the rest is silent
             }
         } else if (playing) {
-            const std::int64_t left =
-                c.data ? c.data->frames - c.pos : msToFrames(c.sound->durationMs) - c.pos;
+            const std::int64_t left = c.data                    ? c.data->frames - c.pos
+                                      : c.sound->durationMs > 0 ? msToFrames(c.sound->durationMs) - c.pos
+                                                                : std::numeric_limits<std::int64_t>::max();
             if (left <= seg) {
                 seg = voiceFrames = std::max<std::int64_t>(left, 0);
                 passEnds = true;

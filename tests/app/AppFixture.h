@@ -1,6 +1,6 @@
 #pragma once
-// Boots the headless engine on a small asset folder of its own (empty files for every
-// sound start-up loads), so the audio log shows real plays without the generated pack.
+// Boots the headless engine on a small asset folder of its own (a one-second MP3 for
+// every sound start-up loads), so the audio log shows real plays without the generated pack.
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,7 +49,8 @@ class AppFixture : public GameFixture {
                   "audio_free_1", "audio_free_2",   "audio_free_3",   "audio_slide",   "soundtrack_start",
                   "audio_button", "audio_paw",      "audio_splat",    "audio_plop2",   "audio_flap_wings",
                   "audio_score",  "audio_gameover", "audio_select"})
-                std::ofstream(assets_ + "/audio/" + f + ".mp3") << "x";
+                fs::copy_file(std::string(TIBBLEROO_SOURCE_DIR) + "/tests/fixtures/audio/second_mono_22k.mp3",
+                              assets_ + "/audio/" + f + ".mp3");
         }
         platform::EngineConfig cfg;
         cfg.headless = true;
