@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "tests/support/GameFixture.h"
+
+using namespace platform;
+
+class EngineTest : public testing_support::GameFixture {};
+
+TEST_F(EngineTest, AFrameRunsInputTimersTweensListenersHooksInThatOrder) {
+    std::vector<std::string> order;
+    auto box = display::newRect(nullptr, 100, 100, 40, 40);
+    box->setTouchListener([&](TouchEvent&) {
+        order.push_back("input");
+        return true;
+    });
+    advance(20);
+    engine().input().queueTouch(TouchPhase::Began, 100, 100);
+    timer::performWithDelay(1, [&](const TimerEvent&) { order.push_back("timer"); });
+    transition::to(box, {.x = 101, .time = 1, .onComplete = [&] { order.push_back("tween"); }});
+    const auto frameId = runtime::addEnterFrame([&](double) { order.push_back("enterFrame"); });
+    const auto hookId = engine().addFrameHook([&](double dt) {
+        order.push_back("hook");
+        EXPECT_NEAR(dt, kFrameMs, 1e-6);
+    });
+    advance(kFrameMs);
+    runtime::removeEnterFrame(frameId);
+    engine().removeFrameHook(hookId);
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "timer", "tween", "enterFrame", "hook"}));
+}
+
+TEST_F(EngineTest, RemovedObjectsStayUsableUntilTheEndOfTheFrame) {
+    auto box = display::newRect(nullptr, 100, 100, 40, 40);
+    std::weak_ptr<DisplayObject> weak = box;
+    box->setTapListener([&](TapEvent& e) {
+        e.target->removeSelf();
+        e.target->x = 5;  // still ours to touch inside the handler
+        return true;
+    });
+    box.reset();
+    tap(100, 100, 1);
+    EXPECT_FALSE(weak.expired());
+    advance(kFrameMs);
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST(DocumentsFolder, FollowsXdgDataHomeThenHome) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved = xdg ? xdg : "";
+    setenv("XDG_DATA_HOME", "/tmp/xdg-here", 1);
+    EXPECT_EQ(system::defaultDocumentsDirectory(), "/tmp/xdg-here/tibbleroo");
+    unsetenv("XDG_DATA_HOME");
+    if (const char* home = std::getenv("HOME"))
+        EXPECT_EQ(system::defaultDocumentsDirectory(), std::string(home) + "/.local/share/tibbleroo");
+    if (xdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
