@@ -2,8 +2,10 @@
 // The values scenes hand each other. Scene changes carry no data: every scene reads and
 // writes these at the moment of use. std::optional marks values whose absence differs from
 // false or 0 (a scene tests for it).
+#include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "platform/core/Timer.h"
 #include "platform/core/Tween.h"
 #include "platform/display/Display.h"
+#include "platform/store/Store.h"
 
 namespace app {
 
@@ -55,6 +58,25 @@ struct Globals {
 
     // Set by the carousel built last: moves it to slide n ("snap": at once).
     std::function<void(int n, const std::string& mode)> gotoSlide;
+    // Set by the carousel built last: colours its page dots after slideNumber(_back).
+    std::function<void()> checker_arrow;
+
+    // What the level tiles (module_game_M_R) leave for the level selects. The scroll and
+    // texts carry "1_R" in every mission, so they are keyed by the round R (1..12); the
+    // stars and the values read from the store carry the mission too and are keyed by the
+    // round identifier ("2_5"). Each draw replaces the entries of its round; the objects
+    // belong to the level select's tile group once inserted.
+    std::map<int, std::shared_ptr<platform::Image>> button_game_1_R;  // the scroll
+    std::map<int, std::shared_ptr<platform::Text>> text_game_1_R;     // the round number
+    std::map<int, std::shared_ptr<platform::Text>> text_game_1_R_1;   // the label "Level"
+    std::map<std::string, std::array<std::shared_ptr<platform::Image>, 3>> game_M_R_star;  // stars 1..3
+    std::array<std::shared_ptr<platform::Image>, 3> achievement;  // achievement_1..3 (round-1 tiles)
+    // Store values as the tile last read them (absent: no entry or nullopt).
+    std::map<std::string, std::optional<platform::StoreValue>> game_M_R_isPlayable;
+    std::map<std::string, std::optional<platform::StoreValue>> achieved_star_M_R;
+    std::map<std::string, std::optional<platform::StoreValue>> countStars_M_R;
+    // insert_game_1_R: the insert function of the tile module of round R loaded last.
+    std::map<int, std::function<void()>> insert_game_1_R;
 
     // Made by the icon insert modules, inserted by the calling menu into its own view
     // (which then owns them); each call replaces the previous object.
