@@ -53,10 +53,11 @@ TEST_F(MiniGameResultTest, NextFollowsTheOutcomeTable) {
         EXPECT_EQ(sceneName(), "gameOver_miniGame") << c.round;
         advance(20);
         EXPECT_EQ(sceneName(), c.scene) << c.freePlay << " " << c.round;
-        if (c.slide)
+        if (c.slide) {
             EXPECT_EQ(slides, (std::vector<std::pair<int, std::string>>{{c.slide, "snap"}})) << c.round;
-        else
+        } else {
             EXPECT_TRUE(slides.empty()) << c.round;
+        }
         EXPECT_EQ(g.currentRound, c.round);  // left as it was
     }
 }
@@ -101,7 +102,9 @@ TEST_F(MiniGameResultTest, ShowsTheScoreAndTheWinMusicStartsAt600msEvenAfterAnEa
     int played = -1;
     for (const auto& e : audio().drainEvents())
         if (e["op"] == "play") played = e["channel"];
-    if (assetsBuilt()) EXPECT_EQ(played, 11);
+    if (assetsBuilt()) {
+        EXPECT_EQ(played, 11);
+    }
 }
 
 TEST_F(MiniGameResultTest, PressLiftedOutsideLeavesTheButtonDimAndDoesNothing) {
@@ -115,5 +118,7 @@ TEST_F(MiniGameResultTest, PressLiftedOutsideLeavesTheButtonDimAndDoesNothing) {
     advance(100);
     EXPECT_EQ(sceneName(), "gameOver_miniGame");
     for (const auto& o : sim::dumpObjects())
-        if (o.value("image", "") == "images/gameover_buttonHome.png") EXPECT_DOUBLE_EQ(o["alpha"], 0.5);
+        if (o.value("image", "") == "images/gameover_buttonHome.png") {
+            EXPECT_DOUBLE_EQ(o["alpha"], 0.5);
+        }
 }

@@ -35,7 +35,9 @@ TEST_F(FinaleTest, LastsItsTimelineThenFadesToTheTitle) {
     EXPECT_EQ(plays, 0);
     advance(20);
     for (const auto& e : audio().drainEvents()) plays += e["op"] == "play";
-    if (assetsBuilt()) EXPECT_EQ(plays, 2);  // narration and finale sound together
+    if (assetsBuilt()) {
+        EXPECT_EQ(plays, 2);  // narration and finale sound together
+    }
     touch(TouchPhase::Began, 240, 160);
     touch(TouchPhase::Ended, 240, 160);
     advance(7500 - 519 + 5);

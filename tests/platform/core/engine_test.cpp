@@ -54,7 +54,8 @@ TEST(DocumentsFolder, FollowsXdgDataHomeThenHome) {
     setenv("XDG_DATA_HOME", "/tmp/xdg-here", 1);
     EXPECT_EQ(system::defaultDocumentsDirectory(), "/tmp/xdg-here/tibbleroo");
     unsetenv("XDG_DATA_HOME");
-    if (const char* home = std::getenv("HOME"))
+    if (const char* home = std::getenv("HOME")) {
         EXPECT_EQ(system::defaultDocumentsDirectory(), std::string(home) + "/.local/share/tibbleroo");
+    }
     if (xdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
