@@ -1,0 +1,35 @@
+#include "round/module_repeat_word.h"
+
+#include <cmath>
+
+#include "app/ChannelPlan.h"
+#include "app/Globals.h"
+
+namespace round_scene {
+
+void RepeatWordModule::insert_module_repeat_word() {
+    const double top = platform::display::screenOriginY();
+    auto button = platform::display::newImageRect(nullptr, "images/icon_replay.png", 35, 35);
+    button->name = "button_replay";
+    button->x = app::g().screenW / 2;
+    button->y = std::floor(top) + 56;
+    platform::Image* self = button.get();
+    button->setTouchListener([this, self](platform::TouchEvent& e) {
+        if (e.phase == platform::TouchPhase::Began) {
+            // Held so that a press dragged off the button still comes back to full opacity.
+            platform::display::setFocus(self);
+            self->alpha = 0.5;
+            // A press during an earlier repeat starts the word over on the same channel.
+            if (repeatSound) platform::audio().play(repeatSound, {.channel = app::channel::repeatWord});
+        } else if (e.phase == platform::TouchPhase::Ended) {
+            platform::display::setFocus(nullptr);
+            self->alpha = 1;
+        }
+        return true;
+    });
+    button_replay = std::move(button);
+}
+
+PLATFORM_REGISTER_MODULE(RepeatWordModule, "module_repeat_word");
+
+}  // namespace round_scene
