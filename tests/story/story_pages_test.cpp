@@ -28,9 +28,11 @@ protected:
         const Bounds b = named(n)->contentBounds();
         return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
     }
+    // Plays of the pages' own narration; the round that follows has sounds of its own.
     int plays() {
         int n = 0;
-        for (const auto& e : audio().drainEvents()) n += e["op"] == "play";
+        for (const auto& e : audio().drainEvents())
+            n += e["op"] == "play" && e["sound"].get<std::string>().rfind("audio/audio_story_", 0) == 0;
         return n;
     }
     // Counts the changes to "game" as they happen.
