@@ -73,9 +73,14 @@ void startup() {
     s.fontName_1 = "Lato-Bold";
     s.fontName_2 = "Lato-Regular";
 
-    // 5. Physics world: sleeping off, 60 units per metre, outlines over the objects,
-    //    gravity (-1, 0).
-    // PHYSICS-PENDING: started here once the engine's physics world is available.
+    // 5. Physics world, kept for the whole run (its bodies never sleep): 60 units per
+    //    metre, outlines over the objects, a weak pull to the left. The minigames set
+    //    their own gravity and drawing as each run starts.
+    auto& world = platform::physics();
+    world.start();
+    world.setScale(60);
+    world.setDrawMode("hybrid");
+    world.setGravity(-1, 0);
 
     // 6. Multitouch: the platform's input delivers one touch at a time.
 

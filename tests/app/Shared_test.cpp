@@ -44,7 +44,7 @@ TEST_F(EffectPlayerTest, ASecondFlapRestartsTheEffectFromItsBeginning) {
     advance(400);
     app::playSound("flap");
     audioLog();
-    advance(700);  // 1100 ms after the first play, 700 after the second: still playing
+    advance(700);  // 1100 ms after the first play of a one-second effect, 700 after the second
     EXPECT_TRUE(platform::audio().isChannelPlaying(1));
     advance(400);
     EXPECT_FALSE(platform::audio().isChannelPlaying(1));

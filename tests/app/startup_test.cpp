@@ -90,6 +90,12 @@ TEST_F(StartupTest, LeavesTheSharedValuesAndOpensTheTitle) {
     EXPECT_EQ(g().sounds.size(), 19u);
     EXPECT_EQ(sceneName(), "menu_start");
     EXPECT_NE(platform::require<platform::Module>("utility"), nullptr);
+    auto& world = platform::physics();
+    EXPECT_TRUE(world.isRunning());
+    EXPECT_EQ(world.scale(), 60);
+    EXPECT_EQ(world.drawMode(), "hybrid");
+    EXPECT_EQ(world.gravity().x, -1);
+    EXPECT_EQ(world.gravity().y, 0);
 
     // The effect player's channels are at full volume, and channel-less plays keep off
     // the channel plan.
