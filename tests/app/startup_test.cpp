@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
 #include "platform/Platform.h"
@@ -120,4 +123,23 @@ TEST_F(StartupTest, SeedsTheRandomGeneratorFromTheClockInWholeSeconds) {
     std::vector<int> expected;
     for (int i = 0; i < 8; ++i) expected.push_back(platform::random::range(1, 1000));
     EXPECT_EQ(drawn, expected);
+}
+
+TEST_F(StartupTest, ImageVariantsSwitchAtContentScales1_6And3) {
+    std::filesystem::create_directories(assets_ + "/images");
+    for (const char* f : {"sign.png", "sign@2x.png", "sign@4x.png"})
+        std::ofstream(assets_ + "/images/" + f) << "x";
+    struct Case {
+        int w, h;  // content scale: the larger of w / 480 and h / 320
+        const char* file;
+    } cases[] = {{720, 480, "sign.png"},
+                 {767, 511, "sign.png"},  // just under 1.6
+                 {768, 512, "sign@2x.png"},
+                 {1439, 959, "sign@2x.png"},
+                 {1440, 960, "sign@4x.png"}};
+    for (const auto& c : cases) {
+        bootApp({.pixelWidth = c.w, .pixelHeight = c.h});
+        auto img = platform::display::newImageRect(nullptr, "images/sign.png", 181, 45);
+        EXPECT_EQ(std::filesystem::path(img->resolvedPath).filename(), c.file) << c.w << "x" << c.h;
+    }
 }
