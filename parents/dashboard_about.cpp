@@ -60,6 +60,13 @@ public:
         text->x = g.screenW / 2 - 10;
         text->y = std::floor(display::screenOriginY()) + 28 + 218 + spacerY;
         scroll_->insert(text);
+        // The text box reaches a little above the view: start with its first line in sight.
+        scroll_->scrollToTop();
+    }
+
+    void show(Phase p) override {
+        // The page's view joins the stage only after create: lift the scroll view above it.
+        if (p == Phase::Will && scroll_) scroll_->toFront();
     }
 
     void hide(Phase p) override {

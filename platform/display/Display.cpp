@@ -401,9 +401,13 @@ double ScrollView::contentHeight() const {
 }
 
 void ScrollView::scrollToY(double v) {
-    const double maxScroll = std::max(0.0, contentHeight() - viewHeight);
-    content_->y = -std::clamp(v, 0.0, maxScroll);
+    // Content placed above the view's top edge can be scrolled to as well.
+    const double minScroll = std::min(0.0, content_->localBounds().yMin);
+    const double maxScroll = std::max(minScroll, contentHeight() - viewHeight);
+    content_->y = -std::clamp(v, minScroll, maxScroll);
 }
+
+void ScrollView::scrollToTop() { scrollToY(std::min(0.0, content_->localBounds().yMin)); }
 
 bool ScrollView::hits(double cx, double cy) const {
     const Point p = contentToLocal(cx, cy);

@@ -304,7 +304,8 @@ public:
     void insertAt(std::size_t index, const ObjectRef& obj) override;
     Group& content() { return *content_; }
     double scrollY() const { return -content_->y; }
-    void scrollToY(double y);  // content offset, clamped
+    void scrollToY(double y);  // content offset, clamped to the content
+    void scrollToTop();        // the content's top edge at the view's top edge
     double viewWidth, viewHeight;
     bool hideBackground;
     Color backgroundColor;

@@ -337,6 +337,9 @@ TEST_F(ParentsTest, AboutPageScrollViewSitsByDeviceAndLeavesWithThePage) {
         ASSERT_NE(scroll, nullptr);
         EXPECT_DOUBLE_EQ(scroll->x, c.left) << c.model;
         EXPECT_DOUBLE_EQ(scroll->y, c.top) << c.model;
+        // It lies over the page: drawn after the page's view.
+        const auto& layer = engine().stage().sceneLayer->children();
+        EXPECT_EQ(layer.back().get(), scroll) << c.model;
         auto* text = dynamic_cast<Text*>(scroll->content().child(0).get());
         ASSERT_NE(text, nullptr);
         EXPECT_DOUBLE_EQ(text->width(), c.textWidth);

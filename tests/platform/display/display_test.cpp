@@ -144,6 +144,12 @@ TEST_F(DisplayTest, ScrollViewDragsWithinItsContent) {
     touch(TouchPhase::Moved, 50, -500);
     EXPECT_NEAR(v->scrollY(), 200, 1e-9);  // no further than the content
     touch(TouchPhase::Ended, 50, -500);
+    // Content that starts above the view's top can be reached too.
+    r->y = 130;  // spans -20 .. 280
+    v->scrollToTop();
+    EXPECT_NEAR(v->scrollY(), -20, 1e-9);
+    v->scrollToY(-100);
+    EXPECT_NEAR(v->scrollY(), -20, 1e-9);
 }
 
 TEST(ImageInfo, ReadsPngSizeAndRejectsOtherFiles) {
