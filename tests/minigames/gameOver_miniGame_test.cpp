@@ -10,6 +10,13 @@ class MiniGameResultTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        // The real carousels bind gotoSlide as they are built; plain stand-ins leave the
+        // recorder below in place.
+        for (const char* n : {"menu", "menu_fp"}) {
+            auto& f = SceneRegistry::factories();
+            if (f.count(n)) saved_[n] = f[n];
+            f[n] = [] { return std::make_unique<Scene>(); };
+        }
         for (const char* n : {"menu", "menu_fp", "story_1_5", "menu_category_3", "menu_category_3_fp", "minigame_2"})
             ensureScene(n);
         app::g().sounds["audio_soundtrack_win"] = audio().loadStream("audio/soundtrack_win.mp3");
@@ -23,7 +30,12 @@ protected:
             }
         ADD_FAILURE() << "no button " << image;
     }
+    void TearDown() override {
+        GameFixture::TearDown();
+        for (auto& [n, f] : saved_) SceneRegistry::factories()[n] = f;
+    }
     std::vector<std::pair<int, std::string>> slides;
+    std::map<std::string, SceneFactory> saved_;
 };
 
 TEST_F(MiniGameResultTest, NextFollowsTheOutcomeTable) {

@@ -1,0 +1,316 @@
+#include "menus/Carousel.h"
+
+#include <cmath>
+
+#include "app/Globals.h"
+#include "app/NavigationIcons.h"
+#include "app/Shared.h"
+#include "menus/MenuShared.h"
+
+namespace menus {
+
+namespace {
+
+constexpr double kFlickMs = 300;        // a release within this is a flick
+constexpr double kEndResistance = 0.3;  // the strip follows the finger this much past an end
+constexpr double kTweenMsPerSlide = 400;
+
+const platform::Color kDotOn = platform::Color::rgb(0, 130, 169);
+const platform::Color kDotOff = platform::Color::rgb(151, 151, 151);
+
+// A slide number that is no slide counts as the first.
+int validSlide(const std::optional<int>& n) {
+    return n && *n >= 1 && *n <= 4 ? *n : 1;
+}
+
+}  // namespace
+
+void CarouselBuild::slideTo(double targetX) {
+    auto s = strip.lock();
+    if (!s) return;
+    tween.cancel();
+    platform::TweenParams p;
+    p.x = targetX;
+    p.time = std::abs(s->x - targetX) / spacing * kTweenMsPerSlide;
+    p.easing = platform::easing::outQuad;
+    // Ends exactly on the slide current when it completes.
+    p.onComplete = [this] {
+        if (auto st = strip.lock()) st->x = -index * spacing;
+    };
+    tween = platform::transition::to(s, p);
+}
+
+void CarouselBuild::gotoSlide(int n, const std::string& mode) {
+    if (n < 1 || n > 4) {
+        platform::logLine("gotoSlide: no slide " + std::to_string(n) + "; the carousel stays");
+        return;
+    }
+    tween.cancel();
+    index = n - 1;
+    auto s = strip.lock();
+    if (!s) return;
+    if (mode == "snap")
+        s->x = -index * spacing;
+    else
+        slideTo(-index * spacing);
+}
+
+void CarouselBuild::checkerArrow() const {
+    const auto& g = app::g();
+    for (int k = 1; k <= 4; ++k) {
+        if (g.slideNumber != k && g.slideNumber_back != k) continue;
+        for (int d = 1; d <= 4; ++d)
+            if (auto dot = dots[d - 1].lock()) dot->setFillColor(d == k ? kDotOn : kDotOff);
+    }
+}
+
+void CarouselBuild::press(double x, double time) {
+    dragging = true;
+    tween.cancel();  // the strip stays where it stopped
+    startX = lastX = x;
+    startTime = time;
+}
+
+void CarouselBuild::move(double x) {
+    if (!dragging) return;
+    auto s = strip.lock();
+    if (!s) return;
+    const double dx = x - lastX;
+    const double factor = (index == 0 && dx > 0) || (index == 3 && dx < 0) ? kEndResistance : 1;
+    s->x += dx * factor;
+    lastX = x;
+    lastFactor = factor;
+}
+
+void CarouselBuild::endDrag(double x, double time) {
+    if (!dragging) return;
+    dragging = false;
+    auto s = strip.lock();
+    if (!s) return;
+    auto& g = app::g();
+    const double elapsed = time - startTime;
+    const double travel = x - startX;
+    const double offset = std::abs(s->x + index * spacing);
+    const bool change = lastFactor == 1 && ((elapsed <= kFlickMs && std::abs(travel) >= flick) ||
+                                            (elapsed > kFlickMs && offset >= spacing / 10));
+    if (change && travel < 0) {
+        ++index;
+        g.slideNumber = g.slideNumber.value_or(1) + 1;
+        g.slideNumber_back = g.slideNumber_back.value_or(1) + 1;
+        if (index == 4) {
+            gotoSlide(4, "move");
+            g.slideNumber = *g.slideNumber - 1;
+            g.slideNumber_back = *g.slideNumber_back - 1;
+        }
+        checkerArrow();
+        playSlideSound();
+    } else if (change && travel > 0) {
+        --index;
+        g.slideNumber = g.slideNumber.value_or(1) - 1;
+        g.slideNumber_back = g.slideNumber_back.value_or(1) - 1;
+        playSlideSound();
+        if (index == -1) {
+            gotoSlide(1, "move");
+            g.slideNumber = *g.slideNumber + 1;
+            g.slideNumber_back = *g.slideNumber_back + 1;
+        }
+        checkerArrow();
+    }
+    slideTo(-index * spacing);
+}
+
+std::string Carousel::levelSelectOf(int mission) const {
+    return "menu_category_" + std::to_string(mission) + (freePlay_ ? "_fp" : "");
+}
+
+void Carousel::create() {
+    using namespace platform;
+    auto& g = app::g();
+    const double W = g.screenW, H = g.screenH;
+    const double T = display::screenOriginY();
+    const double B = visibleBottom();
+    Group* view = this->view();
+
+    // 1-2. The page name, the layers and the frame.
+    g.pageName = freePlay_ ? "menu_fp" : "menu";
+    auto background = display::newGroup(view);
+    auto titleLayer = display::newGroup(view);
+    display::newGroup(view);
+    display::newGroup(view);
+    auto dotsLayer = display::newGroup(view);
+
+    auto bg = display::newImageRect(background.get(), "images/menu_background.jpg", 480, 320);
+    bg->x = W / 2;
+    bg->y = H / 2;
+    auto bar = display::newImageRect(background.get(), "images/menu_bottom.png", 480, 54);
+    bar->x = W / 2;
+    bar->y = B - 27;
+
+    if (freePlay_) {
+        const double titleY = H / 18 * 3 - 10;
+        auto line = [&](const std::string& text, double size, double y) {
+            auto dark = display::newText(
+                titleLayer.get(), {.text = text, .x = W / 2, .y = y, .font = g.fontName_3, .fontSize = size});
+            dark->setFillColor(Color::rgb(0, 0, 0));
+            auto light = display::newText(
+                titleLayer.get(),
+                {.text = text, .x = W / 2 - 1, .y = y - 1, .font = g.fontName_3, .fontSize = size});
+            light->setFillColor(Color::rgb(1, 1, 1));
+        };
+        line("FREE PLAY MODE", 22, titleY);
+        line("Skip around and play any level in the game!", 12, titleY + 15);
+        transition::from(titleLayer, {.y = -60, .time = 1000, .easing = easing::outQuad});
+    }
+
+    if (auto* home = require<app::ModuleIconHome>("module_icon_home")) {
+        home->insert_module_icon_home();
+        if (g.iconHome) background->insert(g.iconHome);
+    }
+    if (auto* settings = require<app::ModuleIconSettings>("module_icon_settings")) {
+        settings->insert_module_icon_settings();
+        if (g.iconSettings) background->insert(g.iconSettings);
+    }
+
+    if (!freePlay_) {
+        auto freePlay = display::newImageRect(background.get(), "images/button_freePlay.png", 69, 43);
+        freePlay->x = W / 14 * 1.5 + (g.isTablet ? 20 : 0);
+        freePlay->y = B - 27.5;
+        std::weak_ptr<Image> weak = freePlay;
+        freePlay->setTouchListener([weak](TouchEvent& e) {
+            auto button = weak.lock();
+            if (!button) return false;
+            if (e.phase == TouchPhase::Began) {
+                display::setFocus(button.get());
+                button->alpha = 0.5;
+                app::playButtonClick(true);
+            } else if (e.phase == TouchPhase::Ended) {
+                display::setFocus(nullptr);
+                button->alpha = 1;
+                app::g().free_play_mode = true;
+                gotoSceneLater(100, "menu_fp");
+            }
+            return true;
+        });
+    }
+
+    // 3. The edge strips' layer and the slide strip above it, bound to the globals.
+    auto edgeLayer = display::newGroup(view);
+    auto strip = display::newGroup(view);
+    auto build = std::make_shared<CarouselBuild>();
+    build->spacing = (W - 300) + 2 * (W / 2 - 203);
+    build->flick = (W - 300) / 10;
+    build->strip = strip;
+    build_ = build;
+    g.gotoSlide = [build](int n, const std::string& mode) { build->gotoSlide(n, mode); };
+
+    // 4-5. The slides.
+    g.slideNumber = g.slideNumber_prev ? *g.slideNumber_prev : 1;
+    auto& store = Engine::get().store();
+    for (int m = 1; m <= 4; ++m) {
+        auto slide = display::newGroup(strip.get());
+        slide->x = (m - 1) * build->spacing;
+        auto glass = display::newImageRect(slide.get(), "images/glass.png", 480, 420);
+        glass->x = W / 2;
+        glass->y = std::floor(T);
+        auto mission =
+            display::newImageRect(slide.get(), "images/menu_mission_" + std::to_string(m) + ".png", 190, 172);
+        mission->x = W / 2;
+        mission->y = H / 14 - 7;
+        if (store.getString("mission" + std::to_string(m) + "_completed") == "yes") {
+            auto badge = display::newImageRect(slide.get(), "images/missionAccomplished.png", 123, 51);
+            badge->x = W / 2;
+            badge->y = mission->y + 71;
+        }
+        std::weak_ptr<Group> weakSlide = slide;
+        const std::string target = levelSelectOf(m);
+        mission->setTapListener([weakSlide, m, target](TapEvent& e) {
+            if (e.numTaps != 1) return true;
+            if (auto s = weakSlide.lock()) {
+                s->translate(1, 1);
+                // The nudge goes back in two steps, one per axis.
+                timer::performWithDelay(40, [weakSlide](const TimerEvent&) {
+                    if (auto s2 = weakSlide.lock()) s2->x -= 1;
+                });
+                timer::performWithDelay(40, [weakSlide](const TimerEvent&) {
+                    if (auto s2 = weakSlide.lock()) s2->y -= 1;
+                });
+            }
+            auto& gl = app::g();
+            gl.category = m;
+            gl.slideNumber_back = m;
+            gl.backgroundNumber = m;
+            app::playButtonClick(true);
+            gotoSceneLater(m == 1 ? 60 : 40, target);
+            return true;
+        });
+        if (m == 1) transition::from(mission, {.alpha = 0, .time = 100});
+        if (m == 2) transition::from(mission, {.alpha = 0, .time = 100, .delay = 100});
+    }
+
+    // 6. The slide the carousel opens on.
+    if (!g.slideNumber_back || *g.slideNumber_back < 1 || *g.slideNumber_back > 4) {
+        if (g.slideNumber_back) platform::logLine("carousel: slide number out of range; showing slide 1");
+        g.slideNumber_back = validSlide(g.slideNumber_back);
+    }
+    build->gotoSlide(*g.slideNumber_back, "snap");
+
+    // 7. The edge strips end a drag that reaches them; the strip drags on every touch
+    // but claims none, so what lies beneath still gets it.
+    for (double y : {std::floor(T), B - 10}) {
+        auto edge = display::newRect(edgeLayer.get(), W / 2, y, 480, 10);
+        edge->isVisible = false;
+        edge->isHitTestable = true;
+        edge->setTouchListener([build](TouchEvent& e) {
+            if (e.phase == TouchPhase::Moved && build->dragging) build->endDrag(e.x, e.time);
+            return true;
+        });
+    }
+    strip->setTouchListener([build](TouchEvent& e) {
+        switch (e.phase) {
+            case TouchPhase::Began:
+                build->press(e.x, e.time);
+                break;
+            case TouchPhase::Moved:
+                build->move(e.x);
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Cancelled:
+                build->endDrag(e.x, e.time);
+                break;
+        }
+        return false;
+    });
+
+    // 8. Strip height, page dots and their colouring.
+    strip->y = H / 8 * 3.5;
+    for (int k = 1; k <= 4; ++k) {
+        auto dot = display::newImageRect(dotsLayer.get(), "images/dot.png", 11, 11);
+        dot->xScale = dot->yScale = 0.5;
+        dot->x = W / 2 - 20 + 13 * (k - 1);
+        dot->y = H / 14 * 11.6;
+        dot->setFillColor(Color::rgb(255, 255, 255));
+        build->dots[k - 1] = dot;
+    }
+    g.checker_arrow = [build] { build->checkerArrow(); };
+    build->checkerArrow();
+}
+
+namespace {
+
+class MissionCarousel : public Carousel {
+  public:
+    // Loading the hub's module is where normal mode starts.
+    MissionCarousel() : Carousel(false) { app::g().free_play_mode = false; }
+};
+
+class FreePlayCarousel : public Carousel {
+  public:
+    FreePlayCarousel() : Carousel(true) {}
+};
+
+}  // namespace
+
+PLATFORM_REGISTER_SCENE(MissionCarousel, "menu");
+PLATFORM_REGISTER_SCENE(FreePlayCarousel, "menu_fp");
+
+}  // namespace menus
