@@ -1,7 +1,7 @@
 #pragma once
 // A word round on the virtual clock: the shared values start-up would set, the round's
 // word sounds present as files (so they play and show in the audio log), the scenes the
-// round leads to stubbed, and helpers to answer the card on screen.
+// round leads to stubbed (the pause overlay is the real one), and helpers to answer the card on screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ChannelPlan.h"
 #include "app/Globals.h"
 #include "platform/Platform.h"
 #include "tests/round/StubScenes.h"
@@ -32,18 +33,23 @@ class RoundFixture : public GameFixture {
     }
 
     // A fresh engine on that device whose asset folder holds the word sounds of the rounds
-    // the tests play (empty files: the headless mixer only asks whether they exist).
+    // the tests play (each a one-second MP3).
     void rebootOn(const DeviceOptions& d) {
         boot(d);
         auto cfg = engine().config();
         cfg.assetDir = assets_;
         platform::Engine::boot(cfg);
         setGlobals();
+        log_.clear();
     }
     void addWordSounds(const std::string& id) {
-        for (int k = 1; k <= 10; ++k)
-            std::ofstream(assets_ + "/audio/correct_" + id + "_" + std::to_string(k) + ".mp3") << "";
-        std::ofstream(assets_ + "/audio/soundtrack_main.mp3") << "";
+        const std::string second = std::string(TIBBLEROO_SOURCE_DIR) + "/tests/fixtures/audio/second_mono_22k.mp3";
+        const auto copy = [&](const std::string& name) {
+            std::filesystem::copy_file(second, assets_ + "/audio/" + name,
+                                       std::filesystem::copy_options::skip_existing);
+        };
+        for (int k = 1; k <= 10; ++k) copy("correct_" + id + "_" + std::to_string(k) + ".mp3");
+        copy("soundtrack_main.mp3");
     }
     void setGlobals() {
         auto& g = app::g();
@@ -52,6 +58,7 @@ class RoundFixture : public GameFixture {
         for (const char* s : {"audio_round", "audio_ready", "audio_go", "audio_flap", "audio_key",
                               "audio_done", "audio_paw", "audio_splat", "audio_button"})
             g.sounds[s] = fakeSound(std::string("audio/") + s + ".mp3");
+        platform::audio().setReservedChannels(app::channel::reserved());  // as start-up does
         g.backgroundNumber = 2;
         g.category = 2;
         g.free_play_mode = false;
@@ -84,7 +91,11 @@ class RoundFixture : public GameFixture {
     T* as(const std::string& n) {
         return dynamic_cast<T*>(named(n));
     }
-    std::string textOf(const std::string& n) { return as<platform::Text>(n)->text(); }
+    std::string textOf(const std::string& n) {
+        auto* t = as<platform::Text>(n);
+        EXPECT_NE(t, nullptr) << n << " in scene " << sceneName();
+        return t ? t->text() : "";
+    }
     bool showing(const std::string& n) { return named(n) && named(n)->effectivelyVisible(); }
 
     // The word number k of the question on screen, read from its correct card; 0 when none.
@@ -128,7 +139,7 @@ class RoundFixture : public GameFixture {
         return false;
     }
 
-    StubScenes stubs_{"gameOver_score", "save_animal", "pauseScreen"};
+    StubScenes stubs_{"gameOver_score", "save_animal"};
     std::string assets_;
     double t0_ = 0;
     std::vector<nlohmann::json> log_;
