@@ -186,6 +186,11 @@ bool Mixer::hasEndedSounds() const {
     return false;
 }
 
+std::int64_t Mixer::mixedFrames() const {
+    std::lock_guard lock(m_);
+    return mixed_;
+}
+
 // Moves what the audio thread finished into the game thread's hands: the callbacks to run
 // and the handles to drop. Called with the lock held, on the game thread.
 void Mixer::harvest() {

@@ -88,6 +88,8 @@ class Mixer : public Audio {
     // frame to deliver its callback.
     bool hasEndedSounds() const;
     int rate() const { return opt_.rate; }
+    // Frames mixed since the start (the audio thread's progress).
+    std::int64_t mixedFrames() const;
 
     static constexpr int kEventVoices = 16;
     static constexpr double kStreamAheadMs = 500;    // decoded ahead of the play position

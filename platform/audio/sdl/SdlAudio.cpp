@@ -1,0 +1,159 @@
+#include "platform/audio/sdl/SdlAudio.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/audio/Mixer.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kWantRate = 48000;
+// 512 frames: at 48 kHz a buffer lasts 10.7 ms, which bounds what a click waits after
+// play() (it is mixed into the very next buffer) and is still safe from underruns on a
+// busy desktop.
+constexpr int kBufferFrames = 512;
+
+// The device is opened before the mixer exists (the mixer runs at the device's rate), so
+// the callback finds the mixer through this slot, filled in once it is built.
+struct Slot {
+    std::atomic<Mixer*> mixer{nullptr};
+};
+
+void SDLCALL fillBuffer(void* userdata, Uint8* stream, int len) {
+    Mixer* m = static_cast<Slot*>(userdata)->mixer.load(std::memory_order_acquire);
+    if (!m) {
+        SDL_memset(stream, 0, static_cast<std::size_t>(len));
+        return;
+    }
+    m->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
+}
+
+struct Device {
+    SDL_AudioDeviceID id = 0;
+    int rate = kWantRate;
+    bool subsystem = false;  // we initialised SDL's audio and quit it again at the end
+};
+
+Device tryOpen(Slot* slot, std::string& error) {
+    Device d;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return d;
+    }
+    d.subsystem = true;
+    SDL_AudioSpec want{}, have{};
+    want.freq = kWantRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = fillBuffer;
+    want.userdata = slot;
+    // The mixer takes the device's own rate; SDL converts anything else.
+    d.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (d.id == 0) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        d.subsystem = false;
+        return d;
+    }
+    d.rate = have.freq;
+    return d;
+}
+
+Device openDevice(Slot* slot) {
+    std::string error;
+    Device d = tryOpen(slot, error);
+    if (d.id) return d;
+    logLine("audio: no sound device (" + error + "); going on with the dummy driver");
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    d = tryOpen(slot, error);
+    if (d.id) return d;
+    logLine("audio: the dummy driver does not open either (" + error + "); sounds are timed by the clock");
+    return Device{};
+}
+
+class SdlAudio final : public Mixer {
+  public:
+    SdlAudio(std::unique_ptr<Slot> slot, Device d)
+        : Mixer(Options{.rate = d.rate, .decode = d.id != 0, .clockDriven = d.id == 0}),
+          slot_(std::move(slot)),
+          device_(d) {
+        if (!device_.id) return;
+        wakeEvent_ = SDL_RegisterEvents(1);
+        decoder_ = std::thread([this] { decodeLoop(); });
+        slot_->mixer.store(this, std::memory_order_release);
+        SDL_PauseAudioDevice(device_.id, 0);
+    }
+    ~SdlAudio() override {
+        // Closing waits for a running callback, so the mixer is never used after this.
+        if (device_.id) SDL_CloseAudioDevice(device_.id);
+        {
+            std::lock_guard lock(wakeMutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (decoder_.joinable()) decoder_.join();
+        if (device_.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void update(double now) override {
+        wakePosted_.store(false);
+        Mixer::update(now);
+    }
+
+  protected:
+    void streamsChanged() override {
+        {
+            std::lock_guard lock(wakeMutex_);
+            woken_ = true;
+        }
+        wake_.notify_one();
+    }
+
+  private:
+    void decodeLoop() {
+        std::unique_lock lock(wakeMutex_);
+        while (!stop_) {
+            wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stop_ || woken_; });
+            woken_ = false;
+            lock.unlock();
+            serviceStreams();
+            // A loop that sleeps until input still runs a frame when a sound ends, so its
+            // callback is not held back until the next touch.
+            if (wakeEvent_ != static_cast<Uint32>(-1) && hasEndedSounds() && !wakePosted_.exchange(true)) {
+                SDL_Event e{};
+                e.type = wakeEvent_;
+                SDL_PushEvent(&e);
+            }
+            lock.lock();
+        }
+    }
+
+    std::unique_ptr<Slot> slot_;
+    Device device_;
+    Uint32 wakeEvent_ = static_cast<Uint32>(-1);
+    std::atomic<bool> wakePosted_{false};
+    std::thread decoder_;
+    std::mutex wakeMutex_;
+    std::condition_variable wake_;
+    bool woken_ = false;
+    bool stop_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Audio> makeSdlAudio() {
+    auto slot = std::make_unique<Slot>();
+    const Device d = openDevice(slot.get());
+    return std::make_unique<SdlAudio>(std::move(slot), d);
+}
+
+}  // namespace platform
