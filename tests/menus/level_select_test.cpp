@@ -98,6 +98,17 @@ TEST_F(LevelSelectTest, EmptyStoreOnEachMission) {
     }
 }
 
+TEST_F(LevelSelectTest, TheWarningSoundStillPlaysWhenTheScreenIsLeftEarly) {
+    open("menu_category_3");
+    advance(100);
+    press(20, 20);  // the back icon
+    advance(50);
+    ASSERT_EQ(sceneName(), "menu");
+    audioLog();
+    advance(400);
+    EXPECT_EQ(count(audioLog(), "play", "audio_slide"), 1);
+}
+
 TEST_F(LevelSelectTest, AnUnlockedFirstRoundSlidesTheTitleInAndStartsTheRound) {
     store().set("game_2_1_isPlayable", 1.0);
     open("menu_category_2");
