@@ -12,23 +12,12 @@ protected:
         GameFixture::SetUp();
         ensureScene("gameOver_miniGame");
     }
-    std::vector<DisplayObject*> all(const std::string& name) {
-        std::vector<DisplayObject*> out;
-        std::function<void(Group&)> walk = [&](Group& g) {
-            for (const auto& c : g.children()) {
-                if (c->name == name) out.push_back(c.get());
-                if (auto* s = dynamic_cast<Group*>(c.get())) walk(*s);
-            }
-        };
-        walk(engine().stage());
-        return out;
-    }
     DisplayObject* flyer() {
-        auto f = all("flyer");
+        auto f = namedObjects("flyer");
         return f.empty() ? nullptr : f[0];
     }
-    std::vector<DisplayObject*> walls() { return all("images/top_wall.png"); }
-    std::vector<DisplayObject*> cookies() { return all("images/cookie.png"); }
+    std::vector<DisplayObject*> walls() { return namedObjects("images/top_wall.png"); }
+    std::vector<DisplayObject*> cookies() { return namedObjects("images/cookie.png"); }
     // Keeps the flyer at the height of the oldest cookie on screen (the middle of its opening).
     void steerThroughOpenings() {
         runtime::addEnterFrame([this](double) {

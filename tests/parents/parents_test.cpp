@@ -81,15 +81,6 @@ protected:
         ADD_FAILURE() << "no object shows " << image;
         return {-1000, -1000};
     }
-    DisplayObject* findNamed(const std::string& name, Group* in = nullptr) {
-        Group& g = in ? *in : static_cast<Group&>(engine().stage());
-        for (const auto& c : g.children()) {
-            if (c->name == name) return c.get();
-            if (auto* sub = dynamic_cast<Group*>(c.get()))
-                if (auto* f = findNamed(name, sub)) return f;
-        }
-        return nullptr;
-    }
     int count(const nlohmann::json& events, const std::string& op, int channel = -1) {
         int n = 0;
         for (const auto& e : events)
@@ -108,7 +99,7 @@ TEST_F(ParentsTest, GateGoesBackToEveryAcceptedPageFromTheExitButton) {
         openGate(page);
         auto [x, y] = where("images/button_exit.png");
         tap(x, y, 1);
-        auto* exit = findNamed("images/button_exit.png");
+        auto* exit = named("images/button_exit.png");
         ASSERT_NE(exit, nullptr);
         EXPECT_DOUBLE_EQ(exit->alpha, 0.5) << page;
         advance(30);
@@ -156,7 +147,7 @@ TEST_F(ParentsTest, KeyDoubleAndTripleTap) {
     } cases[] = {{2, 1, 90}, {3, 2, 180}};
     for (const auto& c : cases) {
         openGate("menu_start");
-        auto* key = findNamed("dashboard_key");
+        auto* key = named("dashboard_key");
         for (int n = 1; n <= c.taps; ++n) tap(240, 205, n);
         auto events = audio().drainEvents();
         EXPECT_EQ(count(events, "eventSound"), c.clicks);  // Android: clicks through the event-sound player
@@ -274,8 +265,8 @@ TEST_F(ParentsTest, BadAddressSettingsAreNotHandedToTheDesktop) {
 
 TEST_F(ParentsTest, SoundtrackSwitchActsOnThePress) {
     composer::gotoScene("dashboard_settings");
-    auto* on = findNamed("toggle_on");
-    auto* off = findNamed("toggle_off");
+    auto* on = named("toggle_on");
+    auto* off = named("toggle_off");
     EXPECT_TRUE(on->isVisible);  // absent reads as on
     EXPECT_FALSE(off->isVisible);
     const Bounds b = on->contentBounds();
@@ -333,7 +324,7 @@ TEST_F(ParentsTest, AboutPageScrollViewSitsByDeviceAndLeavesWithThePage) {
         d.model = c.model;
         bootWith(d);
         composer::gotoScene("dashboard_about");
-        auto* scroll = dynamic_cast<ScrollView*>(findNamed("scrollView_moreApps"));
+        auto* scroll = dynamic_cast<ScrollView*>(named("scrollView_moreApps"));
         ASSERT_NE(scroll, nullptr);
         EXPECT_DOUBLE_EQ(scroll->x, c.left) << c.model;
         EXPECT_DOUBLE_EQ(scroll->y, c.top) << c.model;
@@ -346,7 +337,7 @@ TEST_F(ParentsTest, AboutPageScrollViewSitsByDeviceAndLeavesWithThePage) {
         EXPECT_NE(text->text().find("Dolch"), std::string::npos);
         EXPECT_NE(text->text().find("Fry"), std::string::npos);
         composer::gotoScene("dashboard_home");
-        EXPECT_EQ(findNamed("scrollView_moreApps"), nullptr);
+        EXPECT_EQ(named("scrollView_moreApps"), nullptr);
     }
 }
 

@@ -11,17 +11,6 @@ protected:
         GameFixture::SetUp();
         ensureScene("menu_start");
     }
-    DisplayObject* named(const std::string& n) {
-        std::function<DisplayObject*(Group&)> find = [&](Group& g) -> DisplayObject* {
-            for (const auto& c : g.children()) {
-                if (c->name == n) return c.get();
-                if (auto* s = dynamic_cast<Group*>(c.get()))
-                    if (auto* f = find(*s)) return f;
-            }
-            return nullptr;
-        };
-        return find(engine().stage());
-    }
 };
 
 TEST_F(FinaleTest, LastsItsTimelineThenFadesToTheTitle) {

@@ -13,17 +13,6 @@ protected:
         ensureScene("game");
         app::g().currentRound = "1_1";
     }
-    DisplayObject* named(const std::string& n) {
-        std::function<DisplayObject*(Group&)> find = [&](Group& g) -> DisplayObject* {
-            for (const auto& c : g.children()) {
-                if (c->name == n) return c.get();
-                if (auto* s = dynamic_cast<Group*>(c.get()))
-                    if (auto* f = find(*s)) return f;
-            }
-            return nullptr;
-        };
-        return find(engine().stage());
-    }
     std::pair<double, double> centre(const std::string& n) {
         const Bounds b = named(n)->contentBounds();
         return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};

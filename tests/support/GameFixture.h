@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,23 @@ protected:
         if (platform::SceneRegistry::factories().count(name)) return;
         platform::SceneRegistry::add(name, [] { return std::make_unique<platform::Scene>(); });
         stubs_.push_back(name);
+    }
+
+    // Every object on the stage whose name (for images: their path) is `name`, in draw order.
+    std::vector<platform::DisplayObject*> namedObjects(const std::string& name) {
+        std::vector<platform::DisplayObject*> out;
+        std::function<void(platform::Group&)> walk = [&](platform::Group& g) {
+            for (const auto& c : g.children()) {
+                if (c->name == name) out.push_back(c.get());
+                if (auto* sub = dynamic_cast<platform::Group*>(c.get())) walk(*sub);
+            }
+        };
+        walk(engine().stage());
+        return out;
+    }
+    platform::DisplayObject* named(const std::string& name) {
+        auto all = namedObjects(name);
+        return all.empty() ? nullptr : all.front();
     }
 
     std::string docs_;
