@@ -7,29 +7,45 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/CpuPainter.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SdlPainter.h"
 
 namespace platform::render {
 
 struct Offscreen::Impl {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<Painter> painter;
+    CpuPainter* cpu = nullptr;
     std::unique_ptr<Renderer> renderer;
 };
 
-Offscreen::Offscreen(int w, int h) : impl_(std::make_unique<Impl>()) {
+Offscreen::Offscreen(int w, int h, Backend backend) : impl_(std::make_unique<Impl>()) {
     if (Engine::running()) Engine::get().setPixelSize(w, h);
     impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (impl_->surface) impl_->sdl = SDL_CreateSoftwareRenderer(impl_->surface);
-    if (!impl_->sdl) {
+    if (!impl_->surface) {
         logLine(std::string("offscreen drawing unavailable: ") + SDL_GetError());
         return;
     }
-    impl_->renderer = std::make_unique<Renderer>(impl_->sdl);
+    if (backend == Backend::Cpu) {
+        auto cpu = std::make_unique<CpuPainter>();
+        impl_->cpu = cpu.get();
+        impl_->painter = std::move(cpu);
+    } else {
+        impl_->sdl = SDL_CreateSoftwareRenderer(impl_->surface);
+        if (!impl_->sdl) {
+            logLine(std::string("offscreen drawing unavailable: ") + SDL_GetError());
+            return;
+        }
+        impl_->painter = std::make_unique<SdlPainter>(impl_->sdl);
+    }
+    impl_->renderer = std::make_unique<Renderer>(*impl_->painter);
 }
 
 Offscreen::~Offscreen() {
     impl_->renderer.reset();
+    impl_->painter.reset();
     if (impl_->sdl) SDL_DestroyRenderer(impl_->sdl);
     if (impl_->surface) SDL_FreeSurface(impl_->surface);
 }
@@ -40,8 +56,9 @@ bool Offscreen::ok() const {
 
 void Offscreen::render() {
     if (!ok()) return;
-    impl_->renderer->draw(impl_->surface->w, impl_->surface->h);
-    SDL_RenderFlush(impl_->sdl);
+    SDL_Surface* s = impl_->surface;
+    if (impl_->cpu) impl_->cpu->setTarget(static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
+    impl_->renderer->draw(s->w, s->h);
 }
 
 Pixels Offscreen::pixels() const {

@@ -17,9 +17,13 @@ struct Pixels {
 
 class Offscreen {
   public:
+    enum class Backend {
+        Cpu,         // our own rasteriser, as the window uses without a GPU
+        SdlSoftware  // SDL's software renderer through SDL_RenderGeometry, as GPU drivers are fed
+    };
     // A w x h pixel canvas. Sets the running engine's pixel size to w x h, so the screen
     // metrics and image variants match what is drawn.
-    Offscreen(int w, int h);
+    Offscreen(int w, int h, Backend backend = Backend::Cpu);
     ~Offscreen();
     bool ok() const;
     // Draws the engine's stage as it stands now.

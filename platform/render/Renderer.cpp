@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -186,20 +187,7 @@ Affine pixelTransform(int w, int h) {
 
 // ---- Renderer ----
 
-Renderer::Renderer(SDL_Renderer* r) : r_(r) {}
-
-Renderer::~Renderer() {
-    for (auto& [p, t] : textures_)
-        if (t.tex) SDL_DestroyTexture(t.tex);
-    for (auto& [o, e] : texts_)
-        for (auto& l : e.lines)
-            if (l.tex) SDL_DestroyTexture(l.tex);
-    for (auto& [p, m] : masks_)
-        if (m.surface) SDL_FreeSurface(m.surface);
-    for (auto& t : targets_)
-        if (t.tex) SDL_DestroyTexture(t.tex);
-    if (maskOut_) SDL_DestroyTexture(maskOut_);
-}
+Renderer::~Renderer() = default;
 
 std::uint64_t Renderer::signature(int w, int h) const {
     Hasher hs;
@@ -214,25 +202,24 @@ std::uint64_t Renderer::signature(int w, int h) const {
 
 void Renderer::draw(int w, int h) {
     now_ = static_cast<double>(SDL_GetTicks64());
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderSetClipRect(r_, nullptr);
-    SDL_RenderClear(r_);
     clips_.clear();
+    p_.setClip(nullptr);
+    p_.clear();
     if (!Engine::running()) return;
     auto& engine = Engine::get();
     Stage& stage = engine.stage();
     const Affine root = pixelTransform(w, h) * stage.localTransform();
     const double fade = engine.scenes().fadeAlpha(engine.now());
+    prefetch(stage);
     for (const auto& layer : stage.children()) {
         if (layer == stage.platformLayer && fade > 0) {
             // The scene fade darkens scenes and overlays, never the platform's alerts.
-            const Affine px{1, 0, 0, 1, 0, 0};
-            drawQuad(nullptr, px, {0, 0, static_cast<double>(w), static_cast<double>(h)},
-                     toSdl(Color{0, 0, 0, 1}, fade), 0, 0, 1, 1);
+            p_.quad(nullptr, Affine{1, 0, 0, 1, 0, 0}, {0, 0, static_cast<double>(w), static_cast<double>(h)},
+                    toSdl(Color{0, 0, 0, 1}, fade), {0, 0, 1, 1});
         }
         if (stage.isVisible) drawObject(*layer, root, stage.alpha);
     }
+    p_.endFrame();
     releaseUnused();
 }
 
@@ -256,7 +243,7 @@ void Renderer::drawContent(const DisplayObject& o, const Affine& m, double a) {
         case Kind::ScrollView: {
             const auto& sv = static_cast<const ScrollView&>(o);
             const Bounds view{0, 0, sv.viewWidth, sv.viewHeight};
-            if (!sv.hideBackground) drawQuad(nullptr, m, view, toSdl(sv.backgroundColor, a), 0, 0, 1, 1);
+            if (!sv.hideBackground) p_.quad(nullptr, m, view, toSdl(sv.backgroundColor, a), {0, 0, 1, 1});
             pushClip(pixelRect(transformBounds(m, view)));
             for (const auto& c : sv.children()) drawObject(*c, m, a);
             popClip();
@@ -281,19 +268,8 @@ void Renderer::drawContent(const DisplayObject& o, const Affine& m, double a) {
     }
 }
 
-void Renderer::drawQuad(SDL_Texture* tex, const Affine& m, const Bounds& b, SDL_Color c, float u0, float v0,
-                        float u1, float v1) {
-    const Point p[4] = {m.apply({b.xMin, b.yMin}), m.apply({b.xMax, b.yMin}), m.apply({b.xMax, b.yMax}),
-                        m.apply({b.xMin, b.yMax})};
-    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {{static_cast<float>(p[i].x), static_cast<float>(p[i].y)}, c, uv[i]};
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
-}
-
 void Renderer::drawPlaceholder(const Affine& m, const Bounds& b, double alpha) {
-    drawQuad(nullptr, m, b, toSdl(Color{0.6f, 0.6f, 0.6f, 1}, alpha), 0, 0, 1, 1);
+    p_.quad(nullptr, m, b, toSdl(Color{0.6f, 0.6f, 0.6f, 1}, alpha), {0, 0, 1, 1});
 }
 
 void Renderer::fillPolygon(const Affine& m, const std::vector<Point>& pts,
@@ -301,18 +277,33 @@ void Renderer::fillPolygon(const Affine& m, const std::vector<Point>& pts,
     if (pts.size() < 3) return;
     verts_.clear();
     indices_.clear();
+    // Convex outlines only: a fan from their centre (thin slivers from a corner fan show seams).
+    Point c{0, 0};
+    double r = 0, g = 0, b = 0, al = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        c.x += pts[i].x / pts.size();
+        c.y += pts[i].y / pts.size();
+        r += colors[i].r;
+        g += colors[i].g;
+        b += colors[i].b;
+        al += colors[i].a;
+    }
+    const double n = static_cast<double>(pts.size());
+    const Point cq = m.apply(c);
+    verts_.push_back({{static_cast<float>(cq.x), static_cast<float>(cq.y)},
+                      {static_cast<Uint8>(std::lround(r / n)), static_cast<Uint8>(std::lround(g / n)),
+                       static_cast<Uint8>(std::lround(b / n)), static_cast<Uint8>(std::lround(al / n))},
+                      {0, 0}});
     for (std::size_t i = 0; i < pts.size(); ++i) {
         const Point q = m.apply(pts[i]);
         verts_.push_back({{static_cast<float>(q.x), static_cast<float>(q.y)}, colors[i], {0, 0}});
     }
-    // Convex outlines only: a fan from the first point.
-    for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+    for (std::size_t i = 0; i < pts.size(); ++i) {
         indices_.push_back(0);
-        indices_.push_back(static_cast<int>(i));
         indices_.push_back(static_cast<int>(i + 1));
+        indices_.push_back(static_cast<int>((i + 1) % pts.size() + 1));
     }
-    SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    p_.triangles(verts_, indices_);
 }
 
 void Renderer::fillRing(const Affine& m, const std::vector<Point>& outer, const std::vector<Point>& inner,
@@ -331,18 +322,17 @@ void Renderer::fillRing(const Affine& m, const std::vector<Point>& outer, const 
         const int o1 = static_cast<int>(2 * ((i + 1) % n)), i1 = o1 + 1;
         indices_.insert(indices_.end(), {o0, o1, i1, o0, i1, i0});
     }
-    SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    p_.triangles(verts_, indices_);
 }
 
 void Renderer::drawImage(const Image& img, const Affine& m, double a) {
     const Bounds b = img.localBounds();
-    Texture* t = img.missing ? nullptr : texture(img.resolvedPath);
+    const PaintImage* t = img.missing ? nullptr : texture(img.resolvedPath);
     if (!t) {
         drawPlaceholder(m, b, a);
         return;
     }
-    drawQuad(t->tex, m, b, toSdl(img.tint, a), 0, 0, 1, 1);
+    p_.quad(t, m, b, toSdl(img.tint, a), {0, 0, 1, 1});
 }
 
 void Renderer::drawSprite(const Sprite& s, const Affine& m, double a) {
@@ -352,7 +342,7 @@ void Renderer::drawSprite(const Sprite& s, const Affine& m, double a) {
     const Frame& f = sheet.frames[static_cast<std::size_t>(index)];
     const Bounds b{-s.anchorX * f.width, -s.anchorY * f.height, (1 - s.anchorX) * f.width,
                    (1 - s.anchorY) * f.height};
-    Texture* t = sheet.missing ? nullptr : texture(sheet.resolvedPath);
+    const PaintImage* t = sheet.missing ? nullptr : texture(sheet.resolvedPath);
     if (!t) {
         drawPlaceholder(m, b, a);
         return;
@@ -360,9 +350,9 @@ void Renderer::drawSprite(const Sprite& s, const Affine& m, double a) {
     // Frames are in pixels of the normal-resolution file; the loaded variant may be larger.
     const double sw = sheet.sheetWidth > 0 ? sheet.sheetWidth : t->w;
     const double sh = sheet.sheetHeight > 0 ? sheet.sheetHeight : t->h;
-    drawQuad(t->tex, m, b, SDL_Color{255, 255, 255, toSdl(Color{}, a).a}, static_cast<float>(f.x / sw),
-             static_cast<float>(f.y / sh), static_cast<float>((f.x + f.width) / sw),
-             static_cast<float>((f.y + f.height) / sh));
+    p_.quad(t, m, b, SDL_Color{255, 255, 255, toSdl(Color{}, a).a},
+            {static_cast<float>(f.x / sw), static_cast<float>(f.y / sh), static_cast<float>(f.width / sw),
+             static_cast<float>(f.height / sh)});
 }
 
 Renderer::TextEntry& Renderer::textEntry(const Text& t, double pxPerUnit) {
@@ -373,8 +363,6 @@ Renderer::TextEntry& Renderer::textEntry(const Text& t, double pxPerUnit) {
     TextEntry& e = texts_[&t];
     e.lastUse = now_;
     if (e.key == key && !e.owner.expired()) return e;
-    for (auto& l : e.lines)
-        if (l.tex) SDL_DestroyTexture(l.tex);
     e.lines.clear();
     e.owner = t.weak_from_this();
     e.key = key;
@@ -383,18 +371,19 @@ Renderer::TextEntry& Renderer::textEntry(const Text& t, double pxPerUnit) {
     TTF_Font* metrics = FontCache::instance().get(path, kMeasurePx);
     e.lineSkip = metrics ? TTF_FontLineSkip(metrics) * static_cast<double>(px) / kMeasurePx : px * 1.2;
     for (const auto& line : t.lines) {
-        TextLine tl;
+        PaintImageRef img;
         if (font && !line.empty()) {
             if (SDL_Surface* surf =
                     TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255})) {
-                tl.tex = SDL_CreateTextureFromSurface(r_, surf);
-                tl.w = surf->w;
-                tl.h = surf->h;
+                SDL_Surface* argb = surf->format->format == SDL_PIXELFORMAT_ARGB8888
+                                        ? surf
+                                        : SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+                if (argb) img = p_.upload(argb);
+                if (argb && argb != surf) SDL_FreeSurface(argb);
                 SDL_FreeSurface(surf);
-                if (tl.tex) SDL_SetTextureBlendMode(tl.tex, SDL_BLENDMODE_BLEND);
             }
         }
-        e.lines.push_back(tl);
+        e.lines.push_back(std::move(img));
     }
     return e;
 }
@@ -407,22 +396,23 @@ void Renderer::drawText(const Text& t, const Affine& m, double a) {
     const Bounds box = t.localBounds();
     const SDL_Color c = toSdl(t.color, a);
     const double k = 1 / e.pxPerUnit;  // own units per text pixel
+    const bool upright = axisAligned(m) && m.a > 0 && m.d > 0;
     for (std::size_t i = 0; i < e.lines.size(); ++i) {
-        const TextLine& l = e.lines[i];
-        if (!l.tex) continue;
-        const double w = l.w * k, h = l.h * k;
+        const PaintImage* l = e.lines[i].get();
+        if (!l) continue;
+        const double w = l->w * k, h = l->h * k;
         double left = box.xMin;
         if (t.align == TextAlign::Center) left = (box.xMin + box.xMax - w) / 2;
         if (t.align == TextAlign::Right) left = box.xMax - w;
         const double top = box.yMin + static_cast<double>(i) * e.lineSkip * k;
-        Affine mm = m;
-        if (axisAligned(m) && m.a > 0 && m.d > 0) {
-            // Whole pixels keep the glyphs crisp.
+        if (upright) {
+            // Glyphs were rasterised at this very size: put them on whole pixels, one to one.
             const Point p = m.apply({left, top});
-            mm.tx += std::round(p.x) - p.x;
-            mm.ty += std::round(p.y) - p.y;
+            const double x = std::round(p.x), y = std::round(p.y);
+            p_.quad(l, Affine{1, 0, 0, 1, 0, 0}, {x, y, x + l->w, y + l->h}, c, {0, 0, 1, 1});
+        } else {
+            p_.quad(l, m, {left, top, left + w, top + h}, c, {0, 0, 1, 1});
         }
-        drawQuad(l.tex, mm, {left, top, left + w, top + h}, c, 0, 0, 1, 1);
     }
 }
 
@@ -433,16 +423,7 @@ void Renderer::drawShape(const Shape& s, const Affine& m, double a) {
     const SDL_Color top = toSdl(s.gradient ? s.gradient->top : s.fill, a);
     const SDL_Color bottom = toSdl(s.gradient ? s.gradient->bottom : s.fill, a);
     if (r <= 0) {
-        // Plain rectangles stay two triangles: the software renderer blits those directly.
-        verts_.clear();
-        const Point p[4] = {m.apply({b.xMin, b.yMin}), m.apply({b.xMax, b.yMin}), m.apply({b.xMax, b.yMax}),
-                            m.apply({b.xMin, b.yMax})};
-        const SDL_Color cs[4] = {top, top, bottom, bottom};
-        SDL_Vertex v[4];
-        for (int i = 0; i < 4; ++i)
-            v[i] = {{static_cast<float>(p[i].x), static_cast<float>(p[i].y)}, cs[i], {0, 0}};
-        static const int idx[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+        p_.gradientRect(m, b, top, bottom);
     } else {
         const auto pts = roundedOutline(b, r, segments);
         std::vector<SDL_Color> cs;
@@ -455,17 +436,15 @@ void Renderer::drawShape(const Shape& s, const Affine& m, double a) {
         const double h = s.strokeWidth / 2;
         const Bounds outer{b.xMin - h, b.yMin - h, b.xMax + h, b.yMax + h};
         Bounds inner{b.xMin + h, b.yMin + h, b.xMax - h, b.yMax - h};
-        if (inner.width() <= 0 || inner.height() <= 0)
-            inner = {b.xMin + b.width() / 2, b.yMin + b.height() / 2, b.xMin + b.width() / 2,
-                     b.yMin + b.height() / 2};
-        const double ro = r > 0 ? r + h : 0, ri = r > 0 ? std::max(0.0, r - h) : 0;
+        if (inner.width() <= 0 || inner.height() <= 0) {
+            const double cx = b.xMin + b.width() / 2, cy = b.yMin + b.height() / 2;
+            inner = {cx, cy, cx, cy};
+        }
         // Both outlines need the same number of points to be joined into a ring.
         auto outline = [&](const Bounds& bb, double rr) {
-            if (r <= 0) return roundedOutline(bb, 0, segments);
-            auto pts = roundedOutline(bb, std::max(rr, 1e-6), segments);
-            return pts;
+            return roundedOutline(bb, r > 0 ? std::max(rr, 1e-6) : 0, segments);
         };
-        fillRing(m, outline(outer, ro), outline(inner, ri), toSdl(s.strokeColor, a));
+        fillRing(m, outline(outer, r + h), outline(inner, r - h), toSdl(s.strokeColor, a));
     }
 }
 
@@ -497,84 +476,66 @@ Renderer::MaskImage& Renderer::mask(const std::string& path) {
     MaskImage mk;
     const std::string file = display::resolveImage(path);
     SDL_Surface* loaded = file.empty() ? nullptr : IMG_Load(file.c_str());
-    if (!loaded) {
+    SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!surface) {
         logOnce("mask image missing: " + path + " (drawn without its mask)");
-    } else {
-        mk.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
+        return masks_.emplace(path, mk).first->second;
     }
-    if (mk.surface) {
-        if (!readImageSize(system::assetPath(path), mk.plainW, mk.plainH)) {
-            mk.plainW = mk.surface->w;
-            mk.plainH = mk.surface->h;
-        }
-        // The mask's strength per pixel: opacity times brightness, so both a white shape on
-        // transparency and a white shape on black work as masks. Stored in the alpha byte.
-        SDL_LockSurface(mk.surface);
-        int x0 = mk.surface->w, y0 = mk.surface->h, x1 = -1, y1 = -1;
-        bool binary = true;
-        for (int y = 0; y < mk.surface->h; ++y) {
-            auto* row =
-                reinterpret_cast<Uint32*>(static_cast<Uint8*>(mk.surface->pixels) + y * mk.surface->pitch);
-            for (int x = 0; x < mk.surface->w; ++x) {
-                const Uint32 p = row[x];
-                const Uint32 al = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-                const Uint32 lum = (r * 54 + g * 183 + b * 19) >> 8;
-                const Uint32 v = al * lum / 255;
-                row[x] = v << 24;
-                if (v > 5 && v < 250) binary = false;
-                if (v >= 250) {
-                    x0 = std::min(x0, x);
-                    y0 = std::min(y0, y);
-                    x1 = std::max(x1, x);
-                    y1 = std::max(y1, y);
-                }
+    mk.w = surface->w;
+    mk.h = surface->h;
+    if (!readImageSize(system::assetPath(path), mk.plainW, mk.plainH)) {
+        mk.plainW = mk.w;
+        mk.plainH = mk.h;
+    }
+    // The mask's strength per pixel: opacity times brightness, so both a white shape on
+    // transparency and a white shape on black work as masks.
+    mk.strength.resize(static_cast<std::size_t>(mk.w) * mk.h);
+    int x0 = mk.w, y0 = mk.h, x1 = -1, y1 = -1;
+    bool binary = true;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < mk.h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < mk.w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 al = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            const Uint32 v = al * ((r * 54 + g * 183 + b * 19) >> 8) / 255;
+            mk.strength[static_cast<std::size_t>(y) * mk.w + x] = static_cast<std::uint8_t>(v);
+            if (v > 5 && v < 250) binary = false;
+            if (v >= 250) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
             }
         }
-        if (binary && x1 >= 0) {
-            bool full = true;
-            for (int y = y0; y <= y1 && full; ++y) {
-                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(mk.surface->pixels) +
-                                                      y * mk.surface->pitch);
-                for (int x = x0; x <= x1; ++x)
-                    if ((row[x] >> 24) < 250) {
-                        full = false;
-                        break;
-                    }
-            }
-            mk.isRect = full;
-            mk.rect = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-        }
-        SDL_UnlockSurface(mk.surface);
     }
-    return masks_.emplace(path, mk).first->second;
-}
-
-Renderer::Target& Renderer::target(std::size_t depth, int w, int h) {
-    if (targets_.size() <= depth) targets_.resize(depth + 1);
-    Target& t = targets_[depth];
-    if (!t.tex || t.w < w || t.h < h) {
-        if (t.tex) SDL_DestroyTexture(t.tex);
-        t.w = std::max(w, t.w);
-        t.h = std::max(h, t.h);
-        t.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t.w, t.h);
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    if (binary && x1 >= 0) {
+        bool full = true;
+        for (int y = y0; y <= y1 && full; ++y)
+            for (int x = x0; x <= x1 && full; ++x)
+                if (mk.strength[static_cast<std::size_t>(y) * mk.w + x] < 250) full = false;
+        mk.isRect = full;
+        mk.rect = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     }
-    return t;
+    return masks_.emplace(path, std::move(mk)).first->second;
 }
 
 void Renderer::drawMasked(const DisplayObject& o, const Affine& m, double a) {
     MaskImage& mk = mask(*o.maskPath);
-    if (!mk.surface) {
+    if (mk.strength.empty()) {
         drawContent(o, m, a);
         return;
     }
-    const int sw = mk.surface->w, sh = mk.surface->h;
-    const double ux = o.maskScaleX * mk.plainW / sw, uy = o.maskScaleY * mk.plainH / sh;
+    const double ux = o.maskScaleX * mk.plainW / mk.w, uy = o.maskScaleY * mk.plainH / mk.h;
     const Affine maskToPx =
         m *
         Affine{ux, 0, 0, uy, o.maskX - o.maskScaleX * mk.plainW / 2, o.maskY - o.maskScaleY * mk.plainH / 2};
     if (mk.isRect && axisAligned(maskToPx)) {
-        // A plain rectangular window: clipping does it exactly, on every renderer.
+        // A plain rectangular window: clipping does it exactly.
         const Bounds rb{static_cast<double>(mk.rect.x), static_cast<double>(mk.rect.y),
                         static_cast<double>(mk.rect.x + mk.rect.w),
                         static_cast<double>(mk.rect.y + mk.rect.h)};
@@ -583,125 +544,109 @@ void Renderer::drawMasked(const DisplayObject& o, const Affine& m, double a) {
         popClip();
         return;
     }
-    // Otherwise: draw the object alone offscreen, weigh each pixel by the mask, draw the result.
-    int outW = 0, outH = 0;
-    if (SDL_Texture* current = SDL_GetRenderTarget(r_))
-        SDL_QueryTexture(current, nullptr, nullptr, &outW, &outH);
-    else
-        SDL_GetRendererOutputSize(r_, &outW, &outH);
+    // Otherwise: draw the object alone into a layer, weigh each pixel by the mask.
     SDL_Rect area =
-        pixelRect(transformBounds(maskToPx, {0, 0, static_cast<double>(sw), static_cast<double>(sh)}));
+        pixelRect(transformBounds(maskToPx, {0, 0, static_cast<double>(mk.w), static_cast<double>(mk.h)}));
     area = intersect(area, pixelRect(transformBounds(m, o.localBounds())));
-    area = intersect(area, clips_.empty() ? SDL_Rect{0, 0, outW, outH} : clips_.back());
+    area = intersect(area, clips_.empty() ? SDL_Rect{0, 0, p_.width(), p_.height()} : clips_.back());
     if (area.w <= 0 || area.h <= 0) return;
-    Target& tg = target(targetDepth_, area.w, area.h);
-    if (!tg.tex) {
+    if (!p_.beginLayer(area.w, area.h)) {
         drawContent(o, m, a);
         return;
     }
-    SDL_Texture* previous = SDL_GetRenderTarget(r_);
     auto savedClips = std::move(clips_);
     clips_.clear();
-    SDL_SetRenderTarget(r_, tg.tex);
-    SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-    SDL_RenderClear(r_);
-    ++targetDepth_;
+    p_.setClip(nullptr);
     drawContent(o, Affine{1, 0, 0, 1, static_cast<double>(-area.x), static_cast<double>(-area.y)} * m, a);
-    --targetDepth_;
-    pixels_.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
-    const SDL_Rect read{0, 0, area.w, area.h};
-    SDL_RenderReadPixels(r_, &read, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), area.w * 4);
-    SDL_SetRenderTarget(r_, previous);
-    clips_ = std::move(savedClips);
-    applyClip();
-
     const Affine inv = maskToPx.inverse();
-    SDL_LockSurface(mk.surface);
+    std::vector<std::uint8_t> weights(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
     for (int y = 0; y < area.h; ++y) {
-        for (int x = 0; x < area.w; ++x) {
-            Uint32& p = pixels_[static_cast<std::size_t>(y) * area.w + x];
-            const Uint32 al = p >> 24;
-            const Point q = inv.apply({area.x + x + 0.5, area.y + y + 0.5});
+        Point q = inv.apply({area.x + 0.5, area.y + y + 0.5});
+        for (int x = 0; x < area.w; ++x, q.x += inv.a, q.y += inv.b) {
             const int mx = static_cast<int>(std::floor(q.x)), my = static_cast<int>(std::floor(q.y));
-            Uint32 mv = 0;
-            if (mx >= 0 && my >= 0 && mx < sw && my < sh)
-                mv = reinterpret_cast<Uint32*>(static_cast<Uint8*>(mk.surface->pixels) +
-                                               my * mk.surface->pitch)[mx] >>
-                     24;
-            if (al == 0 || mv == 0) {
-                p = 0;
-                continue;
-            }
-            // Blending onto transparency leaves colours multiplied by their alpha: undo that.
-            auto un = [al](Uint32 c) { return std::min<Uint32>(255, (c * 255 + al / 2) / al); };
-            const Uint32 r = un((p >> 16) & 255), g = un((p >> 8) & 255), b = un(p & 255);
-            p = ((al * mv / 255) << 24) | (r << 16) | (g << 8) | b;
+            if (mx >= 0 && my >= 0 && mx < mk.w && my < mk.h)
+                weights[static_cast<std::size_t>(y) * area.w + x] =
+                    mk.strength[static_cast<std::size_t>(my) * mk.w + mx];
         }
     }
-    SDL_UnlockSurface(mk.surface);
-    if (!maskOut_ || maskOutW_ < area.w || maskOutH_ < area.h) {
-        if (maskOut_) SDL_DestroyTexture(maskOut_);
-        maskOutW_ = std::max(maskOutW_, area.w);
-        maskOutH_ = std::max(maskOutH_, area.h);
-        maskOut_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, maskOutW_,
-                                     maskOutH_);
-        if (maskOut_) SDL_SetTextureBlendMode(maskOut_, SDL_BLENDMODE_BLEND);
-    }
-    if (!maskOut_) return;
-    SDL_UpdateTexture(maskOut_, &read, pixels_.data(), area.w * 4);
-    const Affine id{1, 0, 0, 1, 0, 0};
-    drawQuad(maskOut_, id,
-             {static_cast<double>(area.x), static_cast<double>(area.y), static_cast<double>(area.x + area.w),
-              static_cast<double>(area.y + area.h)},
-             SDL_Color{255, 255, 255, 255}, 0, 0, static_cast<float>(area.w) / maskOutW_,
-             static_cast<float>(area.h) / maskOutH_);
+    p_.endLayer(area, weights);
+    clips_ = std::move(savedClips);
+    applyClip();
 }
 
 // ---- caches and clipping ----
 
-Renderer::Texture* Renderer::texture(const std::string& path) {
+Renderer::Texture Renderer::makeTexture(const std::string& path, SDL_Surface* decoded) {
+    Texture t;
+    if (decoded) {
+        SDL_Surface* argb = decoded->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? decoded
+                                : SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb) t.img = p_.upload(argb);
+        if (argb && argb != decoded) SDL_FreeSurface(argb);
+        SDL_FreeSurface(decoded);
+    }
+    if (!t.img) {
+        t.failed = true;
+        logOnce("image cannot be read: " + path + " (drawn as a placeholder)");
+    }
+    return t;
+}
+
+const PaintImage* Renderer::texture(const std::string& path) {
     if (path.empty()) return nullptr;
     auto it = textures_.find(path);
-    if (it == textures_.end()) {
-        Texture t;
-        if (SDL_Surface* s = IMG_Load(path.c_str())) {
-            t.tex = SDL_CreateTextureFromSurface(r_, s);
-            t.w = s->w;
-            t.h = s->h;
-            SDL_FreeSurface(s);
-        }
-        if (t.tex) {
-            SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
-        } else {
-            t.failed = true;
-            logOnce("image cannot be read: " + path + " (drawn as a placeholder)");
-        }
-        it = textures_.emplace(path, t).first;
-    }
+    if (it == textures_.end()) it = textures_.emplace(path, makeTexture(path, IMG_Load(path.c_str()))).first;
     it->second.lastUse = now_;
-    return it->second.failed ? nullptr : &it->second;
+    return it->second.failed ? nullptr : it->second.img.get();
+}
+
+void Renderer::prefetch(const DisplayObject& root) {
+    std::vector<std::string> wanted;
+    auto visit = [&](auto& self, const DisplayObject& o) -> void {
+        if (!o.isVisible || o.alpha <= 0) return;
+        std::string path;
+        if (o.kind() == Kind::Image) {
+            const auto& img = static_cast<const Image&>(o);
+            if (!img.missing) path = img.resolvedPath;
+        } else if (o.kind() == Kind::Sprite) {
+            const auto& sp = static_cast<const Sprite&>(o);
+            if (sp.sheet && !sp.sheet->missing) path = sp.sheet->resolvedPath;
+        } else if (o.kind() == Kind::Group || o.kind() == Kind::ScrollView) {
+            for (const auto& c : static_cast<const Group&>(o).children()) self(self, *c);
+        }
+        if (!path.empty() && !textures_.count(path) &&
+            std::find(wanted.begin(), wanted.end(), path) == wanted.end())
+            wanted.push_back(path);
+    };
+    visit(visit, root);
+    if (wanted.size() < 2) return;
+    // A new scene brings a dozen pictures at once: decoding PNGs is the slow part of its
+    // first frame, and it needs no renderer, so it runs on a few threads.
+    const std::size_t workers = std::min<std::size_t>(wanted.size(), 4);
+    std::vector<SDL_Surface*> decoded(wanted.size(), nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t w = 0; w < workers; ++w)
+        threads.emplace_back([&, w] {
+            for (std::size_t i = w; i < wanted.size(); i += workers) decoded[i] = IMG_Load(wanted[i].c_str());
+        });
+    for (auto& t : threads) t.join();
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        textures_.emplace(wanted[i], makeTexture(wanted[i], decoded[i]));
 }
 
 void Renderer::releaseUnused() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (!it->second.failed && now_ - it->second.lastUse > kReleaseAfterMs) {
-            SDL_DestroyTexture(it->second.tex);
+        if (!it->second.failed && now_ - it->second.lastUse > kReleaseAfterMs)
             it = textures_.erase(it);
-        } else {
+        else
             ++it;
-        }
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.owner.expired() || now_ - it->second.lastUse > kReleaseAfterMs) {
-            for (auto& l : it->second.lines)
-                if (l.tex) SDL_DestroyTexture(l.tex);
+        if (it->second.owner.expired() || now_ - it->second.lastUse > kReleaseAfterMs)
             it = texts_.erase(it);
-        } else {
+        else
             ++it;
-        }
     }
 }
 
@@ -716,10 +661,11 @@ void Renderer::popClip() {
 }
 
 void Renderer::applyClip() {
+    // An empty clip draws nothing: drawObject skips everything while it holds.
     if (clips_.empty() || clips_.back().w <= 0 || clips_.back().h <= 0)
-        SDL_RenderSetClipRect(r_, nullptr);  // an empty clip draws nothing: drawObject skips then
+        p_.setClip(nullptr);
     else
-        SDL_RenderSetClipRect(r_, &clips_.back());
+        p_.setClip(&clips_.back());
 }
 
 }  // namespace platform::render

@@ -9,19 +9,24 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/CpuPainter.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SdlPainter.h"
 
 namespace platform::render {
 
 struct Window::Impl {
     WindowOptions options;
     SDL_Window* win = nullptr;
-    SDL_Renderer* sdl = nullptr;
+    SDL_Renderer* sdl = nullptr;  // null: drawn by our own rasteriser into the window surface
+    std::unique_ptr<Painter> painter;
+    CpuPainter* cpu = nullptr;
     std::unique_ptr<Renderer> renderer;
     bool vsync = false;
     bool quit = false;
     bool dirty = true;
     bool presented = false;  // by the last step
+    bool fullscreenPending = false;
     std::uint64_t drawn = 0;
     std::uint64_t lastSignature = 0;
     Uint64 start = 0;
@@ -36,8 +41,11 @@ struct Window::Impl {
                static_cast<double>(SDL_GetPerformanceFrequency());
     }
     void outputSize(int& w, int& h) const {
-        if (SDL_GetRendererOutputSize(sdl, &w, &h) != 0) SDL_GetWindowSize(win, &w, &h);
+        if (sdl && SDL_GetRendererOutputSize(sdl, &w, &h) == 0) return;
+        SDL_GetWindowSizeInPixels(win, &w, &h);
     }
+    // Draws a frame and puts it on screen; false when the window surface is unusable.
+    bool paint(int w, int h);
     // Device pixels -> content units, the inverse of the cover scaling.
     void toContent(double px, double py, double& cx, double& cy) const {
         int w = 1, h = 1;
@@ -144,6 +152,27 @@ void Window::Impl::handle(const SDL_Event& e) {
     }
 }
 
+bool Window::Impl::paint(int w, int h) {
+    if (sdl) {
+        renderer->draw(w, h);
+        SDL_RenderPresent(sdl);
+        return true;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(win);
+    if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0x00FF0000 ||
+        surface->format->Gmask != 0x0000FF00 || surface->format->Bmask != 0x000000FF) {
+        logOnce(std::string("window surface unusable: ") +
+                (surface ? SDL_GetPixelFormatName(surface->format->format) : SDL_GetError()));
+        return false;
+    }
+    SDL_LockSurface(surface);
+    cpu->setTarget(static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4);
+    renderer->draw(surface->w, surface->h);
+    SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(win);
+    return true;
+}
+
 namespace {
 bool hasGpu() {
     std::error_code ec;
@@ -159,6 +188,7 @@ Window::Window() : impl_(std::make_unique<Impl>()) {}
 
 Window::~Window() {
     impl_->renderer.reset();
+    impl_->painter.reset();
     if (impl_->sdl) SDL_DestroyRenderer(impl_->sdl);
     if (impl_->win) SDL_DestroyWindow(impl_->win);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -174,15 +204,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
     bool software = driver && std::string(driver) == "software";
     if (!driver && !hasGpu()) {
         // OpenGL without a GPU is a software rasteriser too, only much larger and slower
-        // to start: draw with SDL's own software renderer instead.
-        logLine("no GPU: drawing with the software renderer");
+        // to start: draw in software ourselves.
+        logLine("no GPU: drawing in software");
         software = true;
     }
-    if (software) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        // Present the window surface directly rather than through an OpenGL texture.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
+    // In software the frame goes straight into the window surface, not through an OpenGL texture.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logLine(std::string("no window: ") + SDL_GetError());
         return nullptr;
@@ -192,25 +219,41 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
     im.options = o;
     im.start = SDL_GetPerformanceCounter();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    im.win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              std::max(1, o.width), std::max(1, o.height), flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = std::max(1, o.width),
+        height = std::max(1, o.height);
+    SDL_Rect screen{};
+    if (o.fullscreen && SDL_GetDisplayBounds(0, &screen) == 0) {
+        // Switching to full screen waits for the window manager (a tenth of a second, more
+        // without one). A borderless window over the whole screen looks the same, so the
+        // first frame is painted into that and the switch follows it.
+        flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI;
+        x = screen.x;
+        y = screen.y;
+        width = screen.w;
+        height = screen.h;
+        im.fullscreenPending = true;
+    } else if (o.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    im.win = SDL_CreateWindow(o.title.c_str(), x, y, width, height, flags);
     if (!im.win) {
         logLine(std::string("no window: ") + SDL_GetError());
         return nullptr;
     }
-    im.sdl = SDL_CreateRenderer(im.win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!im.sdl) {
-        logLine(std::string("no GPU renderer (") + SDL_GetError() + "): drawing with the software renderer");
-        im.sdl = SDL_CreateRenderer(im.win, -1, SDL_RENDERER_SOFTWARE);
+    if (!software) {
+        im.sdl = SDL_CreateRenderer(im.win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!im.sdl) logLine(std::string("no GPU renderer (") + SDL_GetError() + "): drawing in software");
     }
-    if (!im.sdl) {
-        logLine(std::string("no renderer: ") + SDL_GetError());
-        return nullptr;
+    if (im.sdl) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(im.sdl, &info) == 0) im.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        im.painter = std::make_unique<SdlPainter>(im.sdl);
+    } else {
+        auto cpu = std::make_unique<CpuPainter>();
+        im.cpu = cpu.get();
+        im.painter = std::move(cpu);
     }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(im.sdl, &info) == 0) im.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    im.renderer = std::make_unique<Renderer>(im.sdl);
+    im.renderer = std::make_unique<Renderer>(*im.painter);
     return w;
 }
 
@@ -236,19 +279,25 @@ bool Window::step() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) im.handle(e);
     if (im.quit) return false;
-    engine.frame(im.ms());
     int w = 0, h = 0;
     im.outputSize(w, h);
+    // The screen metrics follow the window, whatever resized it.
+    if (w != static_cast<int>(display::pixelWidth()) || h != static_cast<int>(display::pixelHeight()))
+        engine.setPixelSize(w, h);
+    engine.frame(im.ms());
     const std::uint64_t sig = im.renderer->signature(w, h);
     im.presented = false;
-    if (im.dirty || sig != im.lastSignature) {
-        im.renderer->draw(w, h);
-        SDL_RenderPresent(im.sdl);
+    if ((im.dirty || sig != im.lastSignature) && im.paint(w, h)) {
         im.lastSignature = sig;
         im.dirty = false;
         im.presented = true;
         ++im.drawn;
         if (im.drawn == 1 && im.options.onFirstFrame) im.options.onFirstFrame();
+        if (im.fullscreenPending && !im.quit) {
+            im.fullscreenPending = false;
+            SDL_SetWindowFullscreen(im.win, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            SDL_SetWindowResizable(im.win, SDL_TRUE);
+        }
     }
     return !im.quit;
 }
@@ -260,11 +309,6 @@ std::uint64_t Window::framesDrawn() const {
 void Window::run() {
     Impl& im = *impl_;
     auto& engine = Engine::get();
-    {
-        int w = 0, h = 0;
-        im.outputSize(w, h);
-        engine.setPixelSize(w, h);
-    }
     double deadline = im.ms();
     while (step()) {
         const double now = im.ms();

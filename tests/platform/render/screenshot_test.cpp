@@ -138,8 +138,8 @@ class ScreenshotTest : public ::testing::Test {
         scroll->scrollToY(20);
     }
 
-    render::Pixels shoot(int w, int h) {
-        render::Offscreen off(w, h);
+    render::Pixels shoot(int w, int h, render::Offscreen::Backend backend = render::Offscreen::Backend::Cpu) {
+        render::Offscreen off(w, h, backend);
         EXPECT_TRUE(off.ok());
         buildScene();
         off.render();
@@ -147,9 +147,9 @@ class ScreenshotTest : public ::testing::Test {
     }
 
     // Compares with the stored picture: almost every pixel within a few levels.
-    void compareWithStored(const render::Pixels& got, const std::string& name) {
+    void compareWithStored(const render::Pixels& got, const std::string& name, double allowedShare = 0.002) {
         const std::string path = kFixtures + "/expected/" + name;
-        if (std::getenv("TIBBLEROO_UPDATE_SCREENSHOTS")) {
+        if (allowedShare <= 0.002 && std::getenv("TIBBLEROO_UPDATE_SCREENSHOTS")) {
             fs::create_directories(kFixtures + "/expected");
             ASSERT_TRUE(render::writePng(got, path));
             GTEST_SKIP() << "stored " << path;
@@ -163,7 +163,7 @@ class ScreenshotTest : public ::testing::Test {
             for (int x = 0; x < got.width; ++x)
                 if (!near(rgbAt(got, x, y), rgbAt(*want, x, y), 16)) ++off;
         const double share = static_cast<double>(off) / (static_cast<double>(got.width) * got.height);
-        if (share > 0.002) {
+        if (share > allowedShare) {
             const std::string dump = (fs::temp_directory_path() / ("tibbleroo-" + name)).string();
             render::writePng(got, dump);
             ADD_FAILURE() << share * 100 << "% of pixels differ from " << path << "; this run: " << dump;
@@ -210,6 +210,12 @@ TEST_F(ScreenshotTest, CoverCropsEquallyOnAFourByThreeScreen) {
               y = static_cast<int>(std::lround(34 * 2.4));
     EXPECT_TRUE(near(rgbAt(p, x, y), {40, 200, 40})) << str(rgbAt(p, x, y));
     compareWithStored(p, "scene_1024x768.png");
+}
+
+// The GPU drivers get the same triangles as SDL's software driver: that path must draw
+// the same picture too, give or take its edges (it filters and rounds differently).
+TEST_F(ScreenshotTest, SdlGeometryPathDrawsTheSamePicture) {
+    compareWithStored(shoot(960, 640, render::Offscreen::Backend::SdlSoftware), "scene_960x640.png", 0.02);
 }
 
 TEST_F(ScreenshotTest, SceneFadeDarkensScenesButNotThePlatformLayer) {

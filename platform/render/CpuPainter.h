@@ -1,0 +1,57 @@
+#pragma once
+// A rasteriser of our own for drawing without a GPU (render internals).
+//
+// Pixels are 0xAARRGGBB; images are kept premultiplied. Upright images are blitted from a
+// copy resampled once to the size they are shown at (bilinear, box-filtered when shrunk),
+// so a still scene costs one blend per pixel; rotated ones are sampled bilinearly with soft
+// edges. Triangles fill by pixel centres, so polygons sharing an edge neither overlap nor
+// leave gaps.
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/Painter.h"
+
+namespace platform::render {
+
+class CpuPainter : public Painter {
+  public:
+    // The pixels to draw into; stride in pixels. Set before each frame (a window's surface
+    // may move when the window is resized).
+    void setTarget(std::uint32_t* pixels, int w, int h, int stride);
+
+    PaintImageRef upload(SDL_Surface* argb) override;
+    void clear() override;
+    void quad(const PaintImage* img, const Affine& m, const Bounds& b, SDL_Color c,
+              const SDL_FRect& uv) override;
+    void gradientRect(const Affine& m, const Bounds& b, SDL_Color top, SDL_Color bottom) override;
+    void triangles(const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) override;
+    void setClip(const SDL_Rect* r) override;
+    int width() const override { return top().w; }
+    int height() const override { return top().h; }
+    bool beginLayer(int w, int h) override;
+    void endLayer(const SDL_Rect& area, const std::vector<std::uint8_t>& weights) override;
+    void endFrame() override {
+        flushClear();
+        ++frame_;
+    }
+
+  private:
+    struct Canvas {
+        std::uint32_t* px = nullptr;
+        int w = 0, h = 0, stride = 0;
+        std::vector<std::uint32_t> own;
+    };
+    const Canvas& top() const { return stack_.back(); }
+    Canvas& top() { return stack_.back(); }
+    void fillRect(int x0, int y0, int x1, int y1, SDL_Color topColor, SDL_Color bottomColor);
+    void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    void flushClear();
+
+    std::vector<Canvas> stack_{Canvas{}};
+    SDL_Rect clip_{0, 0, 0, 0};
+    std::uint64_t frame_ = 1;
+    bool clearPending_ = false;
+    std::vector<std::uint32_t> rowBuffer_;
+};
+
+}  // namespace platform::render

@@ -1,0 +1,138 @@
+// The real window under SDL's dummy video driver: mouse and touch-screen events become one
+// touch at a time in content units, and a still screen is not drawn again.
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace {
+
+using namespace platform;
+
+struct Seen {
+    TouchPhase phase;
+    double x, y;
+};
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void open(int w, int h) {
+        EngineConfig cfg;
+        char tmpl[] = "/tmp/tibbleroo-window-XXXXXX";
+        docs_ = mkdtemp(tmpl);
+        cfg.documentsDir = docs_;
+        Engine::boot(cfg);
+        render::WindowOptions o;
+        o.fullscreen = false;
+        o.width = w;
+        o.height = h;
+        window_ = render::Window::open(o);
+        if (!window_) GTEST_SKIP() << "no video driver";
+        // A catcher over the whole content area records what arrives.
+        catcher_ = display::newRect(nullptr, 240, 160, 480, 320);
+        catcher_->setTouchListener([this](TouchEvent& e) {
+            seen_.push_back({e.phase, e.x, e.y});
+            return true;
+        });
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        catcher_.reset();
+        window_.reset();
+        Engine::shutdown();
+        std::filesystem::remove_all(docs_);
+    }
+
+    static void mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    static void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
+
+    std::string docs_;
+    std::unique_ptr<render::Window> window_;
+    std::shared_ptr<Shape> catcher_;
+    std::vector<Seen> seen_;
+};
+
+TEST_F(WindowTest, MouseAndFingersMakeOneTouchInContentUnits) {
+    open(960, 640);  // content scale 2, nothing cropped
+    mouse(SDL_MOUSEBUTTONDOWN, 480, 320);
+    mouse(SDL_MOUSEMOTION, 500, 330);
+    mouse(SDL_MOUSEBUTTONUP, 500, 330);
+    ASSERT_TRUE(window_->step());
+    ASSERT_EQ(seen_.size(), 3u);
+    EXPECT_EQ(seen_[0].phase, TouchPhase::Began);
+    EXPECT_DOUBLE_EQ(seen_[0].x, 240);
+    EXPECT_DOUBLE_EQ(seen_[0].y, 160);
+    EXPECT_EQ(seen_[1].phase, TouchPhase::Moved);
+    EXPECT_DOUBLE_EQ(seen_[1].x, 250);
+    EXPECT_EQ(seen_[2].phase, TouchPhase::Ended);
+
+    // A finger, the mouse events the system makes up for it, and a second finger: one touch.
+    seen_.clear();
+    finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f);
+    mouse(SDL_MOUSEBUTTONDOWN, 240, 320, SDL_TOUCH_MOUSEID);
+    finger(SDL_FINGERDOWN, 8, 0.75f, 0.5f);
+    finger(SDL_FINGERMOTION, 8, 0.8f, 0.5f);
+    finger(SDL_FINGERUP, 8, 0.8f, 0.5f);
+    mouse(SDL_MOUSEBUTTONUP, 240, 320, SDL_TOUCH_MOUSEID);
+    finger(SDL_FINGERUP, 7, 0.25f, 0.5f);
+    ASSERT_TRUE(window_->step());
+    ASSERT_EQ(seen_.size(), 2u);
+    EXPECT_EQ(seen_[0].phase, TouchPhase::Began);
+    EXPECT_DOUBLE_EQ(seen_[0].x, 120);
+    EXPECT_DOUBLE_EQ(seen_[0].y, 160);
+    EXPECT_EQ(seen_[1].phase, TouchPhase::Ended);
+}
+
+TEST_F(WindowTest, CroppedWindowMapsPixelsBackToContent) {
+    open(1024, 768);  // scale 2.4: the content is 1152 wide, 64 pixels cropped each side
+    mouse(SDL_MOUSEBUTTONDOWN, 0, 384);
+    mouse(SDL_MOUSEBUTTONUP, 0, 384);
+    ASSERT_TRUE(window_->step());
+    ASSERT_EQ(seen_.size(), 2u);
+    EXPECT_NEAR(seen_[0].x, 64 / 2.4, 1e-9);
+    EXPECT_NEAR(seen_[0].y, 160, 1e-9);
+    EXPECT_NEAR(display::screenOriginX(), 64 / 2.4, 1e-9);
+}
+
+TEST_F(WindowTest, StillScreenIsNotDrawnAgain) {
+    open(480, 320);
+    ASSERT_TRUE(window_->step());
+    ASSERT_TRUE(window_->step());
+    EXPECT_EQ(window_->framesDrawn(), 1u);
+    catcher_->x += 1;
+    ASSERT_TRUE(window_->step());
+    EXPECT_EQ(window_->framesDrawn(), 2u);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window_->step()) << "closing the window ends the loop";
+}
+
+}  // namespace
