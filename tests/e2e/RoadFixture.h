@@ -4,10 +4,9 @@
 // are drawn. Objects are found in the display dump by their image path.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Globals.h"
 #include "app/Startup.h"
@@ -25,18 +24,24 @@ class RoadFixture : public GameFixture {
         app::startup();
     }
 
-    // The topmost object drawn from this image that a finger could reach (shown, not
+    // The topmost object that matches and that a finger could reach (shown, not
     // transparent, its centre on the content area).
-    std::optional<nlohmann::json> onScreen(const std::string& image) {
+    template <class F>
+    std::optional<nlohmann::json> topmost(F&& matches) {
         std::optional<nlohmann::json> found;
         for (const auto& o : sim::dumpObjects()) {
-            if (o.value("image", "") != image || !o["visible"].get<bool>() || o["alpha"].get<double>() <= 0)
-                continue;
+            if (!matches(o) || !o["visible"].get<bool>() || o["alpha"].get<double>() <= 0) continue;
             const double x = o["x"], y = o["y"];
             if (x < 0 || x > 480 || y < 0 || y > 320) continue;
             found = o;
         }
         return found;
+    }
+    std::optional<nlohmann::json> onScreen(const std::string& image) {
+        return topmost([&](const nlohmann::json& o) { return o.value("image", "") == image; });
+    }
+    std::optional<nlohmann::json> textOnScreen(const std::string& text) {
+        return topmost([&](const nlohmann::json& o) { return o.value("text", "") == text; });
     }
 
     // Advances frame by frame until the condition holds; false after maxMs.
@@ -54,23 +59,44 @@ class RoadFixture : public GameFixture {
         return ok;
     }
 
-    // Waits until the image stands still on screen at full opacity (entrance slides and
+    // Waits until the object stands still on screen at full opacity (entrance slides and
     // fade-ins over), then presses its centre. False when it never came to rest.
-    bool pressImage(const std::string& image, double maxMs = 6000) {
+    template <class F>
+    bool pressWhenResting(const std::string& what, F&& matches, double maxMs) {
         std::optional<nlohmann::json> last;
         const bool ok = waitUntil(
             [&] {
-                auto now = onScreen(image);
-                const bool resting = now && last && (*now)["x"] == (*last)["x"] && (*now)["y"] == (*last)["y"] &&
-                                     (*now)["alpha"].get<double>() >= 0.99;
+                auto now = topmost(matches);
+                const bool resting = now && last && (*now)["x"] == (*last)["x"] &&
+                                     (*now)["y"] == (*last)["y"] &&
+                                     (*now)["alpha"].template get<double>() >= 0.99;
                 last = now;
                 return resting;
             },
             maxMs);
-        EXPECT_TRUE(ok) << image << " never came to rest on " << sceneName();
+        EXPECT_TRUE(ok) << what << " never came to rest on " << sceneName();
         if (!ok) return false;
         press((*last)["x"], (*last)["y"]);
         return true;
+    }
+    bool pressImage(const std::string& image, double maxMs = 6000) {
+        return pressWhenResting(
+            image, [&](const nlohmann::json& o) { return o.value("image", "") == image; }, maxMs);
+    }
+    bool pressText(const std::string& text, double maxMs = 6000) {
+        return pressWhenResting(
+            "text \"" + text + "\"", [&](const nlohmann::json& o) { return o.value("text", "") == text; },
+            maxMs);
+    }
+
+    // A quick sideways flick on the carousel: one slide on (dx < 0) or back (dx > 0).
+    void flick(double dx) {
+        touch(platform::TouchPhase::Began, 240, 200);
+        advance(50);
+        touch(platform::TouchPhase::Moved, 240 + dx, 200);
+        advance(50);
+        touch(platform::TouchPhase::Ended, 240 + dx, 200);
+        advance(600);  // the slide tween
     }
 
     // Answers the round on screen: `misses` wrong answers first, then every word right.
@@ -84,8 +110,10 @@ class RoadFixture : public GameFixture {
                     for (const auto& o : sim::dumpObjects()) {
                         const std::string img = o.value("image", "");
                         const bool wrong = answered < misses;
-                        const std::string want = wrong ? "images/incorrect_" + id + "_" : "images/correct_" + id + "_";
-                        if (img.rfind(want, 0) == 0 && o["visible"].get<bool>() && o["alpha"].get<double>() >= 0.99)
+                        const std::string want =
+                            wrong ? "images/incorrect_" + id + "_" : "images/correct_" + id + "_";
+                        if (img.rfind(want, 0) == 0 && o["visible"].get<bool>() &&
+                            o["alpha"].get<double>() >= 0.99)
                             card = o;
                     }
                     return card.has_value();
@@ -96,9 +124,58 @@ class RoadFixture : public GameFixture {
             press((*card)["x"], (*card)["y"]);
             if (answered >= misses) ++right;
             ++answered;
-            advance(600);  // the answer's feedback; the cards go at 500 ms
+            // The feedback takes 500 ms; the pause also keeps the next press on the same
+            // place from counting as a second tap of this one (which no card answers).
+            advance(900);
         }
         return answered;
+    }
+
+    // The app closed and started again on the same documents folder.
+    void restart() {
+        boot({});
+        app::startup();
+    }
+
+    // What earlier sessions left: every round up to round r of mission m open, the missions
+    // before it completed.
+    void unlockUpTo(int m, int r) {
+        auto& store = engine().store();
+        for (int mm = 1; mm <= m; ++mm) {
+            for (int rr = 1; rr <= (mm < m ? 12 : r); ++rr)
+                store.set("game_" + std::to_string(mm) + "_" + std::to_string(rr) + "_isPlayable", 1.0);
+            if (mm < m) store.set("mission" + std::to_string(mm) + "_completed", std::string("yes"));
+        }
+    }
+
+    // From the title to the carousel (free play: through its Free Play button), turned to
+    // mission m, and into that mission's level select.
+    void toLevelSelect(int m, bool freePlay = false) {
+        ASSERT_EQ(sceneName(), "menu_start");
+        ASSERT_TRUE(pressImage("images/button_start.png"));
+        ASSERT_TRUE(waitForScene("menu", 300));
+        if (freePlay) {
+            ASSERT_TRUE(pressImage("images/button_freePlay.png"));
+            ASSERT_TRUE(waitForScene("menu_fp", 300));
+        }
+        for (int k = 1; k < m; ++k) flick(-60);
+        EXPECT_EQ(app::g().slideNumber_back, m);
+        ASSERT_TRUE(pressImage("images/menu_mission_" + std::to_string(m) + ".png"));
+        ASSERT_TRUE(waitForScene("menu_category_" + std::to_string(m) + (freePlay ? "_fp" : ""), 300));
+        EXPECT_EQ(app::g().category, m);
+        EXPECT_EQ(app::g().backgroundNumber, m);
+    }
+
+    // Into the parents' area from the screen on show, by its parents' button or settings icon.
+    void throughTheGate(const std::string& button) {
+        ASSERT_TRUE(pressImage(button));
+        ASSERT_TRUE(waitForScene("dashboard_childLock", 200));
+        auto key = onScreen("images/dashboard_key.png");
+        ASSERT_TRUE(key);
+        press((*key)["x"], (*key)["y"]);  // one tap is nothing; the second of a quick pair opens
+        advance(100);
+        press((*key)["x"], (*key)["y"]);
+        ASSERT_TRUE(waitForScene("dashboard_home", 700));
     }
 
     std::optional<platform::StoreValue> stored(const std::string& key) { return engine().store().get(key); }

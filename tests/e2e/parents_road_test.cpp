@@ -9,17 +9,7 @@ namespace {
 
 using testing_support::RoadFixture;
 
-class ParentsRoad : public RoadFixture {
-  protected:
-    // A single tap of the key is a hint for nobody; the parents' area wants a double tap.
-    void doubleTap(const std::string& image) {
-        auto key = onScreen(image);
-        ASSERT_TRUE(key) << image;
-        press((*key)["x"], (*key)["y"]);
-        advance(100);
-        press((*key)["x"], (*key)["y"]);
-    }
-};
+class ParentsRoad : public RoadFixture {};
 
 TEST_F(ParentsRoad, GateFromTheTitleAndBackThenThroughTheParentsAreaAndOutAgain) {
     ASSERT_EQ(sceneName(), "menu_start");
@@ -29,13 +19,12 @@ TEST_F(ParentsRoad, GateFromTheTitleAndBackThenThroughTheParentsAreaAndOutAgain)
     // The exit button takes the child back to the screen that opened the gate.
     ASSERT_TRUE(pressImage("images/button_exit.png"));
     ASSERT_TRUE(waitForScene("menu_start", 200));
-    EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic)) << "the title soundtrack runs on";
+    EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic))
+        << "the title soundtrack runs on";
 
     // Again, this time with the key, into the parents' area and out by its exit tab.
-    ASSERT_TRUE(pressImage("images/button_dashboard.png"));
-    ASSERT_TRUE(waitForScene("dashboard_childLock", 200));
-    doubleTap("images/dashboard_key.png");
-    ASSERT_TRUE(waitForScene("dashboard_home", 700));
+    throughTheGate("images/button_dashboard.png");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(pressImage("images/dashboard_tabOff_settings.png"));
     ASSERT_TRUE(waitForScene("dashboard_settings", 200));
     ASSERT_TRUE(pressImage("images/dashboard_tabOff_about.png"));
@@ -51,3 +40,57 @@ TEST_F(ParentsRoad, GateFromTheTitleAndBackThenThroughTheParentsAreaAndOutAgain)
 }
 
 }  // namespace
+
+TEST_F(ParentsRoad, ResetDataMakesTheGameBehaveAsOnItsFirstStart) {
+    unlockUpTo(2, 4);
+    engine().store().set("countStars_1_2", 3.0);
+    engine().store().set("check_sound", 2.0);
+    restart();
+    EXPECT_FALSE(platform::audio().isChannelPlaying(app::channel::titleMusic)) << "soundtrack switched off";
+
+    // Progress shows: the badge of mission 1, its minigame button and its open tiles.
+    ASSERT_TRUE(pressImage("images/button_start.png"));
+    ASSERT_TRUE(waitForScene("menu", 300));
+    EXPECT_TRUE(onScreen("images/missionAccomplished.png"));
+    ASSERT_TRUE(pressImage("images/menu_mission_1.png"));
+    ASSERT_TRUE(waitForScene("menu_category_1", 300));
+    EXPECT_TRUE(onScreen("images/button_ninjaGame.png"));
+    EXPECT_FALSE(onScreen("images/menu_scroll_unfinished.png"));
+
+    // A grown-up resets from the level select's settings icon.
+    throughTheGate("images/icon_settings.png");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(pressImage("images/dashboard_tabOff_settings.png"));
+    ASSERT_TRUE(waitForScene("dashboard_settings", 200));
+    EXPECT_TRUE(onScreen("images/dashboard_settings_off.png"));
+    ASSERT_TRUE(pressImage("images/dashboard_button_reset.png"));
+    advance(150);
+    auto alert = platform::native().alertJson();
+    ASSERT_FALSE(alert.is_null());
+    EXPECT_EQ(alert["title"], "Reset Data?");
+    ASSERT_TRUE(platform::native().pressAlertButton(1));  // "Reset"
+    ASSERT_TRUE(pressImage("images/dashboard_tabOff_exit.png"));
+    ASSERT_TRUE(waitForScene("menu_start", 200));
+
+    // As on the first start: soundtrack on, no badge, no minigame, only round 1 open.
+    advance(100);
+    EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic));
+    ASSERT_TRUE(pressImage("images/button_start.png"));
+    ASSERT_TRUE(waitForScene("menu", 300));
+    EXPECT_FALSE(onScreen("images/missionAccomplished.png"));
+    ASSERT_TRUE(pressImage("images/menu_mission_1.png"));
+    ASSERT_TRUE(waitForScene("menu_category_1", 300));
+    EXPECT_FALSE(onScreen("images/button_ninjaGame.png"));
+    EXPECT_TRUE(onScreen("images/menu_scroll_unfinished.png"));
+    auto locked = textOnScreen("2");  // the number of a locked tile is half transparent
+    ASSERT_TRUE(locked);
+    press((*locked)["x"], (*locked)["y"]);
+    advance(300);
+    EXPECT_EQ(sceneName(), "menu_category_1") << "round 2 is locked again";
+    ASSERT_TRUE(pressText("1"));
+    EXPECT_TRUE(waitForScene("story_1_1", 300));
+
+    // And so it stays after a restart.
+    restart();
+    EXPECT_TRUE(engine().store().all().empty()) << engine().store().toJson().dump();
+}

@@ -1,0 +1,154 @@
+// A child's roads through a mission: the title's Start, the carousel, a level select, a
+// tile, the round, the rescue of a key round, the result and its Next; after round 12 the
+// minigame and its result, back to the carousel or on to the finale.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ChannelPlan.h"
+#include "tests/e2e/RoadFixture.h"
+
+namespace {
+
+using testing_support::RoadFixture;
+
+std::string roundId(int m, int r) {
+    return std::to_string(m) + "_" + std::to_string(r);
+}
+
+class MissionRoad : public RoadFixture {
+  protected:
+    // The mission's slide stands centred on the carousel.
+    void expectCarouselAt(int m) {
+        auto image = onScreen("images/menu_mission_" + std::to_string(m) + ".png");
+        ASSERT_TRUE(image) << "mission " << m << " is not on screen";
+        EXPECT_NEAR((*image)["x"].get<double>(), 240, 0.5);
+        EXPECT_EQ(app::g().slideNumber_back, m);
+    }
+
+    int goldStarsShown() {
+        int n = 0;
+        for (const auto& o : sim::dumpObjects())
+            if (o.value("image", "") == "images/star_yellow.png" && o["visible"].get<bool>()) ++n;
+        return n;
+    }
+};
+
+struct Road {
+    int mission, round;
+    int misses;  // wrong answers before the right ones
+};
+
+class MissionRoads : public MissionRoad, public ::testing::WithParamInterface<Road> {};
+
+TEST_P(MissionRoads, FromTheTitleThroughTheRoundToWhatComesNext) {
+    const Road road = GetParam();
+    const int m = road.mission, r = road.round;
+    const std::string id = roundId(m, r);
+    const bool keyRound = r % 3 == 0;
+    unlockUpTo(m, r);
+    toLevelSelect(m);
+    ASSERT_FALSE(HasFatalFailure());
+
+    ASSERT_TRUE(pressText(std::to_string(r)));
+    EXPECT_FALSE(platform::audio().isChannelPlaying(app::channel::titleMusic))
+        << "a tile press stops the title music";
+    EXPECT_EQ(app::g().currentRound, id);
+    if (r == 12) {
+        EXPECT_EQ(app::g().flappyGame, true);
+    }
+    if (id == "1_1") {
+        for (const char* page : {"story_1_1", "story_1_2", "story_1_3", "story_1_4"})
+            ASSERT_TRUE(waitForScene(page, 10000));
+    }
+    ASSERT_TRUE(waitForScene("game", 10000));
+    ASSERT_TRUE(onScreen("images/background_game_" + std::to_string(m) + ".jpg"));
+
+    playRound(id, road.misses);
+    if (keyRound) {
+        ASSERT_TRUE(waitForScene("save_animal", 3000));
+        const int pet = 4 * (m - 1) + r / 3;
+        advance(1000);
+        EXPECT_TRUE(onScreen("images/pet_" + std::to_string(pet) + ".png")) << "pet " << pet;
+        ASSERT_TRUE(waitForScene("gameOver_score", 7500));
+    } else {
+        ASSERT_TRUE(waitForScene("gameOver_score", 3000));
+    }
+
+    // The rating is saved before the buttons come in, and the next round is open.
+    ASSERT_TRUE(onScreen("images/gameover_buttonNext.png") ||
+                waitUntil([&] { return onScreen("images/gameover_buttonNext.png").has_value(); }, 6000));
+    const double stars = storedNumber("countStars_" + id);
+    EXPECT_GE(stars, 1);
+    const std::string next = r < 12 ? roundId(m, r + 1) : m < 4 ? roundId(m + 1, 1) : "";
+    if (!next.empty()) {
+        EXPECT_EQ(storedNumber("game_" + next + "_isPlayable"), 1) << next;
+    }
+    if (r == 12) {
+        EXPECT_EQ(stored("mission" + std::to_string(m) + "_completed"), platform::StoreValue("yes"));
+    }
+    ASSERT_TRUE(pressImage("images/gameover_buttonNext.png", 8000));
+    EXPECT_EQ(goldStarsShown(), stars);
+
+    if (r < 12) {
+        ASSERT_TRUE(waitForScene("game", 300));
+        EXPECT_EQ(app::g().currentRound, next);
+        return;
+    }
+    ASSERT_TRUE(waitForScene("minigame_" + std::to_string(m), 300));
+    advance(500);
+    press(240, 200);  // the first touch starts the run; without flaps the flyer falls
+    ASSERT_TRUE(waitForScene("gameOver_miniGame", 6000));
+    ASSERT_TRUE(pressImage("images/gameover_buttonNext.png"));
+    if (m < 4) {
+        ASSERT_TRUE(waitForScene("menu", 300));
+        advance(200);
+        expectCarouselAt(m);
+    } else {
+        ASSERT_TRUE(waitForScene("story_1_5", 300));
+        ASSERT_TRUE(waitForScene("menu_start", 10000));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, MissionRoads,
+                         ::testing::Values(Road{2, 5, 2},    // a typical round
+                                           Road{1, 1, 0},    // the story opens the first round
+                                           Road{1, 3, 1},    // a key round frees its pet
+                                           Road{2, 12, 0},   // into the minigame and back to the carousel
+                                           Road{4, 12, 0}),  // the last round, its minigame and the finale
+                         [](const auto& info) {
+                             return "Round_" + std::to_string(info.param.mission) + "_" +
+                                    std::to_string(info.param.round);
+                         });
+
+}  // namespace
+
+namespace {
+
+// Free play: every round open, no clock, no rescue, nothing saved; the home icon of the
+// free-play carousel leaves it.
+TEST_F(MissionRoad, FreePlayOpensEveryRoundAndSavesNothing) {
+    toLevelSelect(3, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(pressText("6"));  // a key round, locked in normal mode
+    ASSERT_TRUE(waitForScene("game", 300));
+    EXPECT_EQ(app::g().currentRound, "3_6");
+    advance(4500);
+    EXPECT_FALSE(textOnScreen(" Time Left: ")) << "no clock in free play";
+
+    playRound("3_6");
+    ASSERT_TRUE(waitForScene("gameOver_score", 3000)) << "no rescue scene in free play";
+    EXPECT_EQ(app::g().player_time, 40);
+    ASSERT_TRUE(pressImage("images/gameover_buttonHome.png", 8000));
+    ASSERT_TRUE(waitForScene("menu_category_3_fp", 300));
+    EXPECT_TRUE(engine().store().all().empty()) << engine().store().toJson().dump();
+
+    ASSERT_TRUE(pressImage("images/button_round_back.png"));
+    ASSERT_TRUE(waitForScene("menu_fp", 300));
+    ASSERT_TRUE(pressImage("images/button_round_back.png"));  // its home icon, at the same place
+    ASSERT_TRUE(waitForScene("menu", 300));
+    EXPECT_EQ(app::g().free_play_mode, false);
+}
+
+}  // namespace
