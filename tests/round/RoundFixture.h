@@ -43,7 +43,8 @@ class RoundFixture : public GameFixture {
         log_.clear();
     }
     void addWordSounds(const std::string& id) {
-        const std::string second = std::string(TIBBLEROO_SOURCE_DIR) + "/tests/fixtures/audio/second_mono_22k.mp3";
+        const std::string second =
+            std::string(TIBBLEROO_SOURCE_DIR) + "/tests/fixtures/audio/second_mono_22k.mp3";
         const auto copy = [&](const std::string& name) {
             std::filesystem::copy_file(second, assets_ + "/audio/" + name,
                                        std::filesystem::copy_options::skip_existing);
@@ -53,6 +54,10 @@ class RoundFixture : public GameFixture {
     }
     void setGlobals() {
         auto& g = app::g();
+        // The screen metrics and device flags as start-up leaves them.
+        g.viewableScreenW = platform::display::viewableContentWidth();
+        g.viewableScreenH = platform::display::viewableContentHeight();
+        g.screenOffsetW = g.screenW - g.viewableScreenW;
         g.fontName_3 = "HoboStd";
         g.isTablet = platform::system::isTablet();
         for (const char* s : {"audio_round", "audio_ready", "audio_go", "audio_flap", "audio_key",

@@ -105,28 +105,34 @@ TEST_F(RoundTest, SoundtrackSettingTwoSilencesOnlyTheMusicAndHideReleasesTheWord
     EXPECT_TRUE(app::g().timerStash.empty());
 }
 
-TEST_F(RoundTest, LayoutOnAPhoneAndOnATablet) {
+TEST_F(RoundTest, LayoutOnPhonesAndOnATablet) {
     struct Case {
         testing_support::DeviceOptions device;
+        double offW, top;  // what the device crops, in content units
         std::vector<double> holeX;
         double firstDogX, dogStep;
         double leftCard, rightCard;
     };
+    const std::vector<double> phoneHoles = {24, 72, 120, 168, 216, 264, 312, 360, 408, 456};
     const std::vector<Case> cases = {
-        {{}, {24, 72, 120, 168, 216, 264, 312, 360, 408, 456}, 24, 48, 135, 340},
+        {{}, 0, 0, phoneHoles, 24, 48, 135, 340},
+        {{"Android", "Phone", 2340, 1080}, 0, (320 - 1080 / 4.875) / 2, phoneHoles, 24, 48, 135, 340},
         {{"iPhone OS", "iPad", 1024, 768},
+         480 - 1024 / 2.4,
+         0,
          {54.6, 96.6, 138.6, 180.6, 222.6, 264, 305.4, 347.4, 389.4, 431.4},
          54.59,
          42,
-         110,
-         370},
+         (480 - 1024 / 2.4) / 2 + 110,
+         std::floor(480 - (480 - 1024 / 2.4) / 2) - 110},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.device.model);
+        SCOPED_TRACE(c.device.model + " " + std::to_string(c.device.pixelWidth));
         rebootOn(c.device);
         startRound("1_1");
-        const double top = platform::display::screenOriginY();
-        const double bottom = std::floor(320 - top);
+        ASSERT_NEAR(platform::display::screenOriginY(), c.top, 1e-9);
+        ASSERT_NEAR(app::g().screenOffsetW, c.offW, 1e-9);
+        const double bottom = std::floor(320 - c.top);
         for (int k = 1; k <= 10; ++k) {
             EXPECT_NEAR(named("hole_" + std::to_string(k))->x, c.holeX[k - 1], 1e-9) << k;
             EXPECT_DOUBLE_EQ(named("hole_" + std::to_string(k))->y, bottom - 11.5);
@@ -134,10 +140,16 @@ TEST_F(RoundTest, LayoutOnAPhoneAndOnATablet) {
         }
         EXPECT_NEAR(named("scroll_1")->x, 137.142857, 1e-5);
         EXPECT_NEAR(named("scroll_2")->x, 342.857142, 1e-5);
-        EXPECT_DOUBLE_EQ(named("header_bar")->y, std::floor(top + 25) - 4);
+        EXPECT_DOUBLE_EQ(named("scroll_1")->y, -370);  // lifted until the drop
+        EXPECT_DOUBLE_EQ(named("background")->width(), 480 - c.offW);
+        EXPECT_DOUBLE_EQ(named("header_bar")->y, std::floor(c.top + 25) - 4);
+        EXPECT_DOUBLE_EQ(named("button_pause")->x, c.offW / 2 + 16.5);
+        EXPECT_DOUBLE_EQ(named("button_pause")->y, std::floor(c.top + 30) - 17);
         EXPECT_DOUBLE_EQ(named("button_pause")->xScale, 0.4);
         EXPECT_DOUBLE_EQ(named("button_replay")->x, 240);
-        EXPECT_DOUBLE_EQ(named("button_replay")->y, std::floor(top) + 56);
+        EXPECT_DOUBLE_EQ(named("button_replay")->y, std::floor(c.top) + 56);
+        EXPECT_DOUBLE_EQ(named("clock_back")->x, std::floor(480 - c.offW / 2) - 61.5);
+        EXPECT_DOUBLE_EQ(named("progress_indicator")->y, std::floor(c.top + 11.5) + 2);
         EXPECT_DOUBLE_EQ(named("polly_jumping")->x, c.holeX[9]);
         EXPECT_DOUBLE_EQ(app::g().title_topSpace, c.device.model == "iPad" ? 7 : 6);
         // The dog waits out of view at one of its two places.
@@ -147,8 +159,8 @@ TEST_F(RoundTest, LayoutOnAPhoneAndOnATablet) {
 
         reachFirstQuestion();
         const double correctX = named("correct")->x, wrongX = named("incorrect")->x;
-        EXPECT_EQ(std::min(correctX, wrongX), c.leftCard);
-        EXPECT_EQ(std::max(correctX, wrongX), c.rightCard);
+        EXPECT_NEAR(std::min(correctX, wrongX), c.leftCard, 1e-9);
+        EXPECT_NEAR(std::max(correctX, wrongX), c.rightCard, 1e-9);
         EXPECT_DOUBLE_EQ(named("correct")->y, 136);
         for (int k = 0; k < 3; ++k) {
             answer(true);
