@@ -949,15 +949,17 @@ std::vector<Picture> scenePictures() {
         outline(cr, 0.8, {0, 0, 0, 0.3});
     });
     add("glass.png", 480, 420, [](cairo_t* cr) {
-        roundRect(cr, 50, 40, 380, 340, 40);
-        fillVertical(cr, 40, 380, {1, 1, 1, 0.35}, {1, 1, 1, 0.12});
-        outline(cr, 4, {1, 1, 1, 0.6});
-        cairo_move_to(cr, 90, 60);
-        cairo_line_to(cr, 160, 60);
-        cairo_line_to(cr, 70, 200);
-        cairo_line_to(cr, 70, 110);
+        // A faint sheen over the mission picture only: the pane spans the screen, and
+        // neighbouring panes overlap, so anything drawn outside the picture would show.
+        const double x = 145, y = 140, w = 190, h = 172;
+        roundRect(cr, x, y, w, h, 14);
+        fillVertical(cr, y, y + h, {1, 1, 1, 0.16}, {1, 1, 1, 0.0});
+        cairo_move_to(cr, x + 18, y + 8);
+        cairo_line_to(cr, x + 70, y + 8);
+        cairo_line_to(cr, x + 8, y + 96);
+        cairo_line_to(cr, x + 8, y + 30);
         cairo_close_path(cr);
-        setColour(cr, {1, 1, 1, 0.22});
+        setColour(cr, {1, 1, 1, 0.18});
         cairo_fill(cr);
     });
     for (int m = 1; m <= 4; ++m) {
