@@ -128,7 +128,7 @@ void Engine::advance(double ms) {
 }
 
 bool Engine::idle() const {
-    if (tweens_.activeCount() > 0 || scenes_.inTransition()) return false;
+    if (tweens_.activeCount() > 0 || scenes_.inTransition() || native_->busy()) return false;
     for (const auto& w : sprites_)
         if (auto s = w.lock(); s && s->isPlaying() && s->inStage()) return false;
     for (const auto& [i, f] : enterFrame_)

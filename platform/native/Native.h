@@ -2,6 +2,13 @@
 // Native services: alerts, web addresses, the mail composer, the store page, a TCP
 // connectivity probe and an embedded web view. Headless, all of them are recorded so
 // tests can read them and press alert buttons.
+//
+// Alerts are drawn by the platform itself over everything (the stage's platform layer),
+// in content units, and are modal: while one shows, touches and taps outside its buttons
+// go nowhere. A newer alert shows above an older one. Every callback runs on the loop.
+//
+// Only http, https and mailto addresses are handed on; anything else is refused with a
+// console line and reported as not opened. Nothing from outside is passed through a shell.
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,18 +53,28 @@ class Native {
 public:
     virtual ~Native() = default;
     virtual void showAlert(AlertOptions o) = 0;
+    // Closes the alert on top without a button (its callback gets 0).
     virtual void cancelAlert() = 0;
     virtual bool openURL(const std::string& url) = 0;
     virtual bool canShowMail() const = 0;
     // false when no mail handler can take it.
     virtual bool showMailComposer(const MailOptions& o) = 0;
+    // The store page of the app: the Android package on the first supported store we know
+    // ("google"; an empty list means it), else the iOS app on the App Store.
     virtual bool showStorePopup(const StoreOptions& o) = 0;
-    // Connects without blocking the loop; the callback runs on the loop with the outcome.
+    // Connects without blocking the loop; the callback runs on the loop with the outcome,
+    // at the latest when timeoutMs (of the engine's clock) has passed. A host that does not
+    // resolve fails. The platform gives up after 10 s whatever the time-out asked. The
+    // socket is closed as soon as the answer is known.
     virtual void probeTcp(const std::string& host, int port, double timeoutMs,
                           std::function<void(bool connected)> onDone) = 0;
     virtual std::shared_ptr<WebView> newWebView(double x, double y, double w, double h) = 0;
 
     virtual void update(double now) = 0;
+    // The Escape (back) key: closes the alert on top without a button. False when none shows.
+    virtual bool escape() { return false; }
+    // Something is under way (a probe): the loop must keep polling update().
+    virtual bool busy() const { return false; }
 
     // Scenario runner: what was handed to the desktop since the last call; the alert on show.
     virtual nlohmann::json drainOpened() = 0;

@@ -1,0 +1,45 @@
+#pragma once
+// What the native backends share: alerts drawn by the platform, the checks on every
+// address, the web view's address requests, and the record of everything handed to the
+// desktop (the scenario runner's "opened"). A backend supplies the hand-over itself, the
+// mail handler test and the probe.
+#include <memory>
+#include <string>
+
+#include "platform/native/Alerts.h"
+#include "platform/native/Native.h"
+
+namespace platform {
+
+class NativeBase : public Native {
+  public:
+    NativeBase();
+    ~NativeBase() override;
+
+    void showAlert(AlertOptions o) override { alerts_.show(std::move(o)); }
+    void cancelAlert() override { alerts_.close(0); }
+    bool escape() override { return alerts_.close(0); }
+    nlohmann::json alertJson() const override { return alerts_.json(); }
+    bool pressAlertButton(int index) override { return index >= 1 && alerts_.close(index); }
+
+    bool openURL(const std::string& url) override;
+    bool canShowMail() const override { return mailHandlerPresent(); }
+    bool showMailComposer(const MailOptions& o) override;
+    bool showStorePopup(const StoreOptions& o) override;
+    std::shared_ptr<WebView> newWebView(double x, double y, double w, double h) override;
+    nlohmann::json drainOpened() override;
+
+  protected:
+    // Gives a checked address to the desktop; false when it could not.
+    virtual bool handOff(const std::string& url) = 0;
+    virtual bool mailHandlerPresent() const = 0;
+    void record(nlohmann::json entry);
+
+  private:
+    class View;
+    AlertStack alerts_;
+    nlohmann::json opened_ = nlohmann::json::array();
+    std::shared_ptr<NativeBase*> self_;  // lets web views outlive the services safely
+};
+
+}  // namespace platform

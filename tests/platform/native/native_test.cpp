@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/native/Links.h"
+#include "platform/native/desktop/TcpProbe.h"
+#include "platform/native/headless/HeadlessNative.h"
+#include "tests/support/GameFixture.h"
+#include "tools/sim/SimSession.h"
+
+namespace {
+
+using namespace platform;
+
+class NativeTest : public testing_support::GameFixture {
+  protected:
+    HeadlessNative& headless() { return dynamic_cast<HeadlessNative&>(engine().native()); }
+    // The alert's objects as the scenario runner's dump shows them, by name.
+    std::optional<nlohmann::json> dumped(const std::string& name) {
+        for (const auto& o : sim::dumpObjects())
+            if (o.value("name", "") == name) return o;
+        return std::nullopt;
+    }
+    Point centreOf(const std::string& name) {
+        auto o = dumped(name);
+        EXPECT_TRUE(o.has_value()) << name;
+        return o ? Point{(*o)["x"].get<double>(), (*o)["y"].get<double>()} : Point{};
+    }
+};
+
+TEST_F(NativeTest, AlertIsDrawnOverEverythingAndIsModal) {
+    // A scene object and a screen-wide listener under the alert.
+    auto under = display::newRect(nullptr, 240, 160, 480, 320);
+    int touches = 0, taps = 0, screen = 0;
+    under->setTouchListener([&](TouchEvent&) { return ++touches, true; });
+    under->setTapListener([&](TapEvent&) { return ++taps, true; });
+    runtime::addTouchListener([&](TouchEvent&) { return ++screen, true; });
+
+    std::vector<int> answers;
+    native().showAlert({"Reset Data?",
+                        "This will delete all the saved scores. Do you want to continue?",
+                        {"Reset", "Cancel"},
+                        [&](int i) { answers.push_back(i); }});
+    EXPECT_EQ(native().alertJson()["buttons"], (nlohmann::json{"Reset", "Cancel"}));
+    auto title = dumped("alert.title");
+    ASSERT_TRUE(title);
+    EXPECT_EQ((*title)["text"], "Reset Data?");
+    EXPECT_EQ((*dumped("alert.message"))["text"],
+              "This will delete all the saved scores. Do you want to continue?");
+    auto panel = *dumped("alert.panel");
+    EXPECT_LE(panel["w"].get<double>(), 480);
+    EXPECT_LE(panel["h"].get<double>(), 320);
+    for (const char* b : {"alert.button.1", "alert.button.2"}) {
+        auto o = *dumped(b);
+        EXPECT_GE(o["x"].get<double>() - o["w"].get<double>() / 2,
+                  panel["x"].get<double>() - panel["w"].get<double>() / 2);
+        EXPECT_LE(o["y"].get<double>() + o["h"].get<double>() / 2,
+                  panel["y"].get<double>() + panel["h"].get<double>() / 2);
+    }
+
+    press(20, 20);                                     // outside the panel
+    press(panel["x"], panel["y"].get<double>() - 30);  // on the panel, off the buttons
+    EXPECT_EQ(touches + taps + screen, 0);
+    EXPECT_TRUE(answers.empty());
+
+    // A press that slides off its button does nothing; a release over it answers.
+    const Point cancel = centreOf("alert.button.2");
+    touch(TouchPhase::Began, cancel.x, cancel.y);
+    touch(TouchPhase::Ended, 20, 20);
+    EXPECT_TRUE(answers.empty());
+    press(cancel.x, cancel.y);
+    EXPECT_EQ(answers, std::vector<int>{2});
+    EXPECT_TRUE(native().alertJson().is_null());
+    EXPECT_FALSE(dumped("alert.panel"));
+    press(240, 160);  // the scene takes touches again
+    EXPECT_EQ(touches, 2);
+}
+
+TEST_F(NativeTest, EscapeStackingAndPressesByNumber) {
+    std::vector<std::string> log;
+    EXPECT_FALSE(native().escape());
+    native().showAlert({"First", "", {"OK"}, [&](int i) { log.push_back("first " + std::to_string(i)); }});
+    native().showAlert({"Second", "three buttons stand one above the other", {"A", "B", "C"}, [&](int i) {
+                            log.push_back("second " + std::to_string(i));
+                        }});
+    EXPECT_EQ(native().alertJson()["title"], "Second");
+    EXPECT_GT(centreOf("alert.button.3").y, centreOf("alert.button.1").y);
+    EXPECT_FALSE(native().pressAlertButton(4));
+    EXPECT_FALSE(native().pressAlertButton(0));
+    EXPECT_TRUE(native().escape());  // closes the top one without a button
+    EXPECT_EQ(native().alertJson()["title"], "First");
+    EXPECT_TRUE(native().pressAlertButton(1));
+    EXPECT_EQ(log, (std::vector<std::string>{"second 0", "first 1"}));
+    EXPECT_FALSE(dumped("alert"));
+
+    // A callback may show the next alert.
+    native().showAlert({"One", "", {"OK"}, [](int) { native().showAlert({"Two", "", {"OK"}, nullptr}); }});
+    native().pressAlertButton(1);
+    EXPECT_EQ(native().alertJson()["title"], "Two");
+    native().cancelAlert();
+    EXPECT_TRUE(native().alertJson().is_null());
+}
+
+TEST_F(NativeTest, AddressesMailAndStoreAreCheckedAndRecorded) {
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    for (const Case& c : std::vector<Case>{{"https://www.example.com/", true},
+                                           {"http://example.org/a?b=c", true},
+                                           {"mailto:support@example.com", true},
+                                           {"file:///etc/passwd", false},
+                                           {"javascript:alert(1)", false},
+                                           {"https://", false},
+                                           {"https://a.example/ x", false},
+                                           {"https://a.example/\n", false},
+                                           {"", false}}) {
+        EXPECT_EQ(native().openURL(c.url), c.ok) << c.url;
+    }
+    auto opened = native().drainOpened();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0]["kind"], "url");
+    EXPECT_EQ(opened[2]["target"], "mailto:support@example.com");
+
+    MailOptions mail{
+        {"support@example.com"}, "Message for Quorvel Apps", "Enter your message here.\n\nFrom,\n\n"};
+    EXPECT_EQ(links::mailtoAddress(mail),
+              "mailto:support@example.com?subject=Message%20for%20Quorvel%20Apps"
+              "&body=Enter%20your%20message%20here.%0D%0A%0D%0AFrom%2C%0D%0A%0D%0A");
+    EXPECT_TRUE(native().showMailComposer(mail));
+    EXPECT_EQ(native().drainOpened()[0]["kind"], "mail");
+    for (const char* bad : {"a@b.com?cc=x@y.com", "two words@example.com", "no-at-sign", "a@b@c"})
+        EXPECT_EQ(links::mailtoAddress({{bad}, "", ""}), "") << bad;
+    headless().setMailHandler(false);
+    EXPECT_FALSE(native().canShowMail());
+    EXPECT_FALSE(native().showMailComposer(mail));
+    EXPECT_TRUE(native().drainOpened().empty());
+
+    struct StoreCase {
+        StoreOptions o;
+        std::string url;
+    };
+    for (const auto& c : std::vector<StoreCase>{
+             {{"", "com.example.app", {"google"}},
+              "https://play.google.com/store/apps/details?id=com.example.app"},
+             {{"", "com.example.app", {}}, "https://play.google.com/store/apps/details?id=com.example.app"},
+             {{"123", "com.example.app", {"unknownstore"}}, "https://apps.apple.com/app/id123"},
+             {{"", "com.example.app", {"unknownstore"}}, ""},
+             {{"", "com.example.app&x=1", {"google"}}, ""},
+             {{"12a", "", {}}, ""},
+             {{"", "", {"google"}}, ""}}) {
+        EXPECT_EQ(links::storeAddress(c.o), c.url) << c.o.androidAppPackageName << " " << c.o.iOSAppId;
+        EXPECT_EQ(native().showStorePopup(c.o), !c.url.empty());
+    }
+    opened = native().drainOpened();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0]["kind"], "store");
+    EXPECT_EQ(opened[0]["androidAppPackageName"], "com.example.app");
+}
+
+TEST_F(NativeTest, ProbeAnswersOnTheLoopAndWebViewReportsEveryAddress) {
+    std::vector<bool> answers;
+    native().probeTcp("www.example.com", 80, 1e6, [&](bool ok) { answers.push_back(ok); });
+    EXPECT_TRUE(answers.empty());  // never inside the call
+    EXPECT_FALSE(engine().idle());
+    advance(20);
+    headless().setProbeAnswer(true);
+    native().probeTcp("www.example.com", 80, 1e6, [&](bool ok) { answers.push_back(ok); });
+    advance(20);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+
+    auto view = native().newWebView(240, 183, 480, 280);
+    std::vector<std::string> asked;
+    view->onUrlRequest = [&](const std::string& u) {
+        asked.push_back(u);
+        return u.find("blocked") == std::string::npos;
+    };
+    view->request("https://www.example.com/dashboard/apps-google.html");
+    view->request("https://www.example.com/blocked");
+    view->request("ftp://www.example.com/");
+    EXPECT_EQ(asked.size(), 3u);
+    auto opened = native().drainOpened();
+    ASSERT_EQ(opened.size(), 5u);  // two probes, three requests
+    EXPECT_EQ(opened[2]["kind"], "webview");
+    EXPECT_EQ(opened[2]["allowed"], true);
+    EXPECT_EQ(opened[3]["allowed"], false);
+    EXPECT_EQ(opened[4]["allowed"], false);
+    view->removeSelf();
+    view->request("https://www.example.com/");
+    EXPECT_TRUE(native().drainOpened().empty());
+}
+
+// The desktop probe on real loopback sockets; time-outs run on the virtual clock.
+TEST(DesktopProbe, OpenedRefusedUnresolvedAndTimedOut) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    socklen_t len = sizeof a;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    const int open = ntohs(a.sin_port);
+    const int spare = socket(AF_INET, SOCK_STREAM, 0);
+    a.sin_port = 0;
+    bind(spare, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    getsockname(spare, reinterpret_cast<sockaddr*>(&a), &len);
+    const int closed = ntohs(a.sin_port);
+    close(spare);
+
+    TcpProbes probes;
+    std::vector<std::pair<std::string, bool>> got;
+    auto note = [&](std::string what) { return [&got, what](bool ok) { got.emplace_back(what, ok); }; };
+    probes.start("127.0.0.1", open, 1000, 0, note("open"));
+    probes.start("127.0.0.1", closed, 1000, 0, note("closed"));
+    probes.start("no-such-host.invalid", 80, 1e9, 0, note("unresolved"));
+    probes.start("", 80, 1000, 0, note("empty"));
+    for (int i = 0; i < 10000 && got.size() < 3; ++i) probes.poll(0);
+    probes.poll(kFrameMs);
+    // However long the time-out asked, the platform gives up after ten seconds.
+    probes.poll(TcpProbes::kMaxTimeoutMs);
+    EXPECT_FALSE(probes.busy());
+    std::map<std::string, bool> answer(got.begin(), got.end());
+    EXPECT_EQ(got.size(), 4u);
+    EXPECT_TRUE(answer.at("open"));
+    EXPECT_FALSE(answer.at("closed"));
+    EXPECT_FALSE(answer.at("unresolved"));
+    EXPECT_FALSE(answer.at("empty"));
+    close(listener);
+}
+
+}  // namespace
