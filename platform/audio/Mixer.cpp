@@ -504,7 +504,7 @@ void Mixer::fade(int channel, double timeMs, double toVolume) {
         std::lock_guard lock(m_);
         harvest();
         forChannels(channel, [&](Channel& c) {
-            if (c.fade.on && c.fade.stops) cancelFadeOut(c);
+            c.fade = Fade{};  // replaces a fade-out too, from the level it has reached
             startFade(c, timeMs, toVolume, false);
         });
     }
@@ -765,8 +765,8 @@ void Mixer::log(const char* op, int channel, const std::string& sound, double va
     if (value >= 0) e["value"] = value;
     if (timeMs >= 0) e["time"] = timeMs;
     // Nobody drains the log in the real game: keep the newest calls only.
-    constexpr std::size_t kKeep = 4096;
-    if (log_.size() >= kKeep) log_.erase(log_.begin());
+    constexpr std::ptrdiff_t kKeep = 4096;
+    if (static_cast<std::ptrdiff_t>(log_.size()) >= 2 * kKeep) log_.erase(log_.begin(), log_.begin() + kKeep);
     log_.push_back(std::move(e));
 }
 

@@ -153,6 +153,14 @@ TEST_F(MixerTest, TheNewestVolumeInstructionWinsOverARunningFade) {
     advance(500);
     EXPECT_TRUE(a().isChannelPlaying(8));
     EXPECT_EQ(a().getVolume(8), 1);
+    // A fade over a fade-out goes on from the level reached, and nothing stops.
+    a().fadeOut(8, 400);
+    advance(200);
+    a().fade(8, 200, 1);
+    advance(100);
+    EXPECT_NEAR(a().getVolume(8), 0.75, 1e-6);
+    advance(500);
+    EXPECT_TRUE(a().isChannelPlaying(8));
 }
 
 TEST_F(MixerTest, PauseHoldsThePositionAndRewindRestarts) {
