@@ -444,15 +444,17 @@ void CpuPainter::quad(const PaintImage* pimg, const Affine& m, const Bounds& b, 
         const int cy0 = std::max(y0, clip_.y), cy1 = std::min(y1, clip_.y + clip_.h);
         if (cx0 >= cx1 || cy0 >= cy1) return;
         // Pick pixels of the size shown: the image itself, or a copy resampled to that size
-        // once the same size has been asked for twice (a size that changes every frame, as
-        // in a scale tween, is sampled directly instead).
+        // when it is first shown or the same size has been asked for twice (a size that
+        // changes every frame, as in a scale tween, is sampled directly instead).
         Src s = full;
         if (dw != sw || dh != sh) {
             const CpuImage::Key key{sx, sy, sw, sh, dw, dh};
             auto it = img->scaled.find(key);
             if (it == img->scaled.end()) {
+                // An image shown for the first time most likely stays at that size: resample at once.
+                const bool first = img->scaled.empty() && img->asked.empty();
                 auto& asked = img->asked[key];
-                if (asked + 1 >= frame_) {
+                if (first || asked + 1 >= frame_) {
                     for (auto e = img->scaled.begin(); e != img->scaled.end();)
                         e = e->second.lastUse + 120 < frame_ ? img->scaled.erase(e) : std::next(e);
                     img->asked.clear();

@@ -621,6 +621,9 @@ void Renderer::prefetch(const DisplayObject& root) {
     };
     visit(visit, root);
     if (wanted.size() < 2) return;
+    // SDL_image sets up its decoders on first use: do that here, not on several threads at once.
+    static const bool decodersReady = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
+    (void)decodersReady;
     // A new scene brings a dozen pictures at once: decoding PNGs is the slow part of its
     // first frame, and it needs no renderer, so it runs on a few threads.
     const std::size_t workers = std::min<std::size_t>(wanted.size(), 4);
