@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, MissionRoads,
 
 namespace {
 
-// Free play: every round open, no clock, no rescue, nothing saved; the home icon of the
-// free-play carousel leaves it.
+// Free play: every round open, no clock, no rescue, the minigame at once, nothing saved;
+// the home icon of the free-play carousel leaves it.
 TEST_F(MissionRoad, FreePlayOpensEveryRoundAndSavesNothing) {
     toLevelSelect(3, true);
     ASSERT_FALSE(HasFatalFailure());
@@ -144,11 +144,67 @@ TEST_F(MissionRoad, FreePlayOpensEveryRoundAndSavesNothing) {
     ASSERT_TRUE(waitForScene("menu_category_3_fp", 300));
     EXPECT_TRUE(engine().store().all().empty()) << engine().store().toJson().dump();
 
-    ASSERT_TRUE(pressImage("images/button_round_back.png"));
+    // The minigame button opens the minigame at once; its Next comes back to the slide.
+    ASSERT_TRUE(pressImage("images/button_ninjaGame.png"));
+    ASSERT_TRUE(waitForScene("minigame_3", 300));
+    EXPECT_EQ(app::g().currentRound, "3_12");
+    advance(500);
+    press(240, 200);
+    ASSERT_TRUE(waitForScene("gameOver_miniGame", 6000));
+    ASSERT_TRUE(pressImage("images/gameover_buttonNext.png"));
     ASSERT_TRUE(waitForScene("menu_fp", 300));
+    advance(200);
+    expectCarouselAt(3);
+    EXPECT_TRUE(engine().store().all().empty()) << engine().store().toJson().dump();
     ASSERT_TRUE(pressImage("images/button_round_back.png"));  // its home icon, at the same place
     ASSERT_TRUE(waitForScene("menu", 300));
     EXPECT_EQ(app::g().free_play_mode, false);
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving a round before its end: the clock running out, the pause overlay's Home and
+// Replay. Nothing is saved, and the sound is back wherever the child lands.
+TEST_F(MissionRoad, RoundsLeftBeforeTheirEndSaveNothing) {
+    unlockUpTo(2, 5);
+    const auto storeBefore = engine().store().toJson();
+    toLevelSelect(2);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(pressText("5"));
+    ASSERT_TRUE(waitForScene("game", 300));
+
+    // Time up: the result shows Replay and Home only; Replay plays the round again.
+    advance(4150 + 40000 + 100);
+    ASSERT_TRUE(waitForScene("gameOver_score", 500));
+    EXPECT_EQ(app::g().roundFailed, "yes");
+    EXPECT_FALSE(onScreen("images/gameover_buttonNext.png"));
+    ASSERT_TRUE(pressImage("images/gameover_buttonReplay.png", 4000));
+    ASSERT_TRUE(waitForScene("game", 300));
+    EXPECT_EQ(app::g().currentRound, "2_5");
+
+    // Pause, then Replay: the round starts over with its sound on.
+    advance(5000);
+    ASSERT_TRUE(pressImage("images/button_pause.png"));
+    ASSERT_TRUE(waitUntil([&] { return engine().scenes().overlayName() == "pauseScreen"; }, 300));
+    EXPECT_DOUBLE_EQ(platform::audio().getMasterVolume(), 0);
+    ASSERT_TRUE(pressImage("images/gameover_buttonReplay.png"));
+    advance(200);
+    EXPECT_EQ(sceneName(), "game");
+    EXPECT_EQ(engine().scenes().overlayName(), "");
+    EXPECT_DOUBLE_EQ(platform::audio().getMasterVolume(), 1);
+
+    // Pause, then Home: back on the level select of the mission.
+    advance(5000);
+    ASSERT_TRUE(pressImage("images/button_pause.png"));
+    ASSERT_TRUE(waitUntil([&] { return engine().scenes().overlayName() == "pauseScreen"; }, 300));
+    ASSERT_TRUE(pressImage("images/gameover_buttonHome.png"));
+    ASSERT_TRUE(waitForScene("menu_category_2", 300));
+    EXPECT_EQ(engine().scenes().overlayName(), "");
+    EXPECT_DOUBLE_EQ(platform::audio().getMasterVolume(), 1);
+    EXPECT_FALSE(platform::audio().isChannelPlaying(8)) << "the round music stops";
+    EXPECT_EQ(engine().store().toJson(), storeBefore);
 }
 
 }  // namespace

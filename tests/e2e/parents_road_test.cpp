@@ -41,6 +41,30 @@ TEST_F(ParentsRoad, GateFromTheTitleAndBackThenThroughTheParentsAreaAndOutAgain)
 
 }  // namespace
 
+// Every screen with a settings icon gets its child back from the gate's exit button.
+TEST_F(ParentsRoad, GateReturnsToTheMenuThatOpenedIt) {
+    ASSERT_TRUE(pressImage("images/button_start.png"));
+    ASSERT_TRUE(waitForScene("menu", 300));
+    auto gateAndBack = [&](const std::string& page) {
+        ASSERT_TRUE(pressImage("images/icon_settings.png"));
+        ASSERT_TRUE(waitForScene("dashboard_childLock", 200));
+        ASSERT_TRUE(pressImage("images/button_exit.png"));
+        ASSERT_TRUE(waitForScene(page, 200));
+    };
+    gateAndBack("menu");
+    ASSERT_TRUE(pressImage("images/menu_mission_1.png"));
+    ASSERT_TRUE(waitForScene("menu_category_1", 300));
+    gateAndBack("menu_category_1");
+    ASSERT_TRUE(pressImage("images/button_round_back.png"));
+    ASSERT_TRUE(waitForScene("menu", 300));
+    ASSERT_TRUE(pressImage("images/button_freePlay.png"));
+    ASSERT_TRUE(waitForScene("menu_fp", 300));
+    gateAndBack("menu_fp");
+    ASSERT_TRUE(pressImage("images/menu_mission_1.png"));
+    ASSERT_TRUE(waitForScene("menu_category_1_fp", 300));
+    gateAndBack("menu_category_1_fp");
+}
+
 TEST_F(ParentsRoad, ResetDataMakesTheGameBehaveAsOnItsFirstStart) {
     unlockUpTo(2, 4);
     engine().store().set("countStars_1_2", 3.0);
