@@ -302,11 +302,18 @@ CpuImage::Scaled resample(Src s, int dw, int dh) {
     out.h = dh;
     out.px.resize(static_cast<std::size_t>(dw) * dh);
     const double kx = static_cast<double>(s.w) / dw, ky = static_cast<double>(s.h) / dh;
+    // Texel positions of the columns are the same on every row: work them out once.
+    std::vector<int> us(static_cast<std::size_t>(dw));
+    for (int x = 0; x < dw; ++x)
+        us[static_cast<std::size_t>(x)] =
+            std::clamp(static_cast<int>(std::lround(((x + 0.5) * kx - 0.5) * 65536)), 0, (s.w - 1) << 16);
+    const int maxU = (s.w - 1) << 16, maxV = (s.h - 1) << 16;
     for (int y = 0; y < dh; ++y) {
-        const int fv = static_cast<int>(std::lround(((y + 0.5) * ky - 0.5) * 65536));
+        const int fv = std::clamp(static_cast<int>(std::lround(((y + 0.5) * ky - 0.5) * 65536)), 0, maxV);
+        u32* row = &out.px[static_cast<std::size_t>(y) * dw];
         for (int x = 0; x < dw; ++x) {
-            const int fu = static_cast<int>(std::lround(((x + 0.5) * kx - 0.5) * 65536));
-            out.px[static_cast<std::size_t>(y) * dw + x] = s.clamped(fu, fv);
+            const int fu = us[static_cast<std::size_t>(x)];
+            row[x] = fu < maxU && fv < maxV ? s.inside(fu, fv) : s.clamped(fu, fv);
         }
     }
     return out;
