@@ -99,17 +99,18 @@ class RoadFixture : public GameFixture {
         advance(600);  // the slide tween
     }
 
-    // Answers the round on screen: `misses` wrong answers first, then every word right.
+    // Answers the round on screen: `misses` wrong answers first (they cost nothing at a
+    // score of 0), then every word right, or, with `alternate`, right and wrong by turns.
     // Returns the number of questions answered.
-    int playRound(const std::string& id, int misses = 0) {
+    int playRound(const std::string& id, int misses = 0, bool alternate = false) {
         int answered = 0, right = 0;
         while (right < 10 && answered < 40) {
+            const bool wrong = answered < misses || (alternate && (answered - misses) % 2 == 1);
             std::optional<nlohmann::json> card;
             const bool asked = waitUntil(
                 [&] {
                     for (const auto& o : sim::dumpObjects()) {
                         const std::string img = o.value("image", "");
-                        const bool wrong = answered < misses;
                         const std::string want =
                             wrong ? "images/incorrect_" + id + "_" : "images/correct_" + id + "_";
                         if (img.rfind(want, 0) == 0 && o["visible"].get<bool>() &&
@@ -122,7 +123,7 @@ class RoadFixture : public GameFixture {
             EXPECT_TRUE(asked) << "no question after " << answered << " answers on " << sceneName();
             if (!asked) return answered;
             press((*card)["x"], (*card)["y"]);
-            if (answered >= misses) ++right;
+            if (!wrong) ++right;
             ++answered;
             // The feedback takes 500 ms; the pause also keeps the next press on the same
             // place from counting as a second tap of this one (which no card answers).

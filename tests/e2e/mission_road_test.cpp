@@ -208,3 +208,43 @@ TEST_F(MissionRoad, RoundsLeftBeforeTheirEndSaveNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The result screen saves the round's stars; its tile shows them, and keeps the best, when
+// the child is back on the level select.
+TEST_F(MissionRoad, StarsOfARoundShowOnItsTileAndTheBestStays) {
+    unlockUpTo(1, 2);
+    toLevelSelect(1);
+    ASSERT_FALSE(HasFatalFailure());
+    auto playTile2 = [&](bool badly) {
+        ASSERT_TRUE(pressText("2"));
+        ASSERT_TRUE(waitForScene("game", 300));
+        playRound("1_2", 0, badly);
+        ASSERT_TRUE(waitForScene("gameOver_score", 3000));
+        ASSERT_TRUE(pressImage("images/gameover_buttonHome.png", 8000));
+        ASSERT_TRUE(waitForScene("menu_category_1", 300));
+    };
+    auto goldOnTiles = [&] {
+        int n = 0;
+        for (const auto& o : sim::dumpObjects())
+            if (o.value("image", "") == "images/star.png" && o["visible"].get<bool>()) ++n;
+        return n;
+    };
+
+    playTile2(false);
+    const double best = storedNumber("countStars_1_2");
+    EXPECT_EQ(best, 3);
+    EXPECT_EQ(storedNumber("achieved_star_1_2"), best);
+    EXPECT_EQ(goldOnTiles(), best);
+    EXPECT_EQ(storedNumber("game_1_3_isPlayable"), 1);
+    EXPECT_TRUE(textOnScreen("3")) << "round 3 open";
+
+    // Misses cost points and seconds: fewer stars this time, and the tile keeps the best.
+    playTile2(true);
+    EXPECT_LT(storedNumber("countStars_1_2"), best);
+    EXPECT_EQ(storedNumber("achieved_star_1_2"), best);
+    EXPECT_EQ(goldOnTiles(), best);
+}
+
+}  // namespace
