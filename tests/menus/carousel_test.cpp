@@ -202,7 +202,8 @@ TEST_F(CarouselTest, EdgeStripsEndTheDragThatReachesThem) {
 TEST_F(CarouselTest, MissionTapNudgesSetsTheMissionAndOpensItsLevelSelect) {
     openCarousel("menu", 2);
     advance(250);  // the fade-ins are over
-    auto slide2 = images("images/menu_mission_2.png")[0]->parent();
+    // Held, not borrowed: the slide must outlive the view it leaves with.
+    auto slide2 = images("images/menu_mission_2.png")[0]->parent()->shared_from_this();
     press(240, 156);  // through the glass of slide 3 and onto mission 2
     EXPECT_DOUBLE_EQ(slide2->x, S + 1);
     EXPECT_DOUBLE_EQ(slide2->y, 1);
