@@ -20,8 +20,10 @@ class NativeBase::View final : public WebView {
         NativeBase& n = **owner;
         const bool valid = links::isAllowedAddress(url);
         if (!valid) logLine("web view: refused address \"" + url + "\" (only http, https and mailto)");
-        if (allowed && valid && !n.handOff(url)) logLine("web view: the desktop could not open " + url);
-        n.record({{"kind", "webview"}, {"target", url}, {"allowed", allowed && valid}});
+        if (!allowed || !valid) return;
+        if (!n.handOff(url)) logLine("web view: the desktop could not open " + url);
+        // What reaches the desktop is an address like any other; the runner's "opened" shows it so.
+        n.record({{"kind", "url"}, {"target", url}, {"via", "webview"}});
     }
     void removeSelf() override { removed_ = true; }
 

@@ -63,8 +63,7 @@ class DesktopNative final : public NativeBase {
   public:
     void probeTcp(const std::string& host, int port, double timeoutMs,
                   std::function<void(bool)> onDone) override {
-        record({{"kind", "probe"}, {"target", host + ":" + std::to_string(port)}});
-        probes_.start(host, port, timeoutMs, Engine::get().now(), std::move(onDone));
+            probes_.start(host, port, timeoutMs, Engine::get().now(), std::move(onDone));
     }
     void update(double now) override { probes_.poll(now); }
     bool busy() const override { return probes_.busy(); }

@@ -4,9 +4,9 @@
 
 namespace platform {
 
-void HeadlessNative::probeTcp(const std::string& host, int port, double, std::function<void(bool)> onDone) {
+// No network here: the answer is the one the test set, on the next frame.
+void HeadlessNative::probeTcp(const std::string&, int, double, std::function<void(bool)> onDone) {
     pending_.push_back(std::move(onDone));
-    record({{"kind", "probe"}, {"target", host + ":" + std::to_string(port)}});
 }
 
 void HeadlessNative::update(double) {

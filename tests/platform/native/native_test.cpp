@@ -185,11 +185,11 @@ TEST_F(NativeTest, ProbeAnswersOnTheLoopAndWebViewReportsEveryAddress) {
     view->request("ftp://www.example.com/");
     EXPECT_EQ(asked.size(), 3u);
     auto opened = native().drainOpened();
-    ASSERT_EQ(opened.size(), 5u);  // two probes, three requests
-    EXPECT_EQ(opened[2]["kind"], "webview");
-    EXPECT_EQ(opened[2]["allowed"], true);
-    EXPECT_EQ(opened[3]["allowed"], false);
-    EXPECT_EQ(opened[4]["allowed"], false);
+    // Only what reaches the desktop is listed: not the probes, not the refused addresses.
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]["kind"], "url");
+    EXPECT_EQ(opened[0]["via"], "webview");
+    EXPECT_EQ(opened[0]["target"], "https://www.example.com/dashboard/apps-google.html");
     view->removeSelf();
     view->request("https://www.example.com/");
     EXPECT_TRUE(native().drainOpened().empty());
