@@ -11,14 +11,9 @@
 #include "platform/render/Fonts.h"
 #include "platform/render/Window.h"
 
-#if __has_include("platform/audio/sdl/SdlAudio.h")
 #include "platform/audio/sdl/SdlAudio.h"
-#define TIBBLEROO_HAS_SDL_AUDIO 1
-#endif
-#if __has_include("platform/native/desktop/DesktopNative.h")
 #include "platform/native/desktop/DesktopNative.h"
-#define TIBBLEROO_HAS_DESKTOP_NATIVE 1
-#endif
+#include "platform/system/CommandLine.h"
 
 namespace {
 void usage() {
@@ -36,31 +31,20 @@ int main(int argc, char** argv) {
     cfg.settingsPath = TIBBLEROO_DEFAULT_SETTINGS;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                usage();
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--windowed") {
-            const std::string s = next();
+        // The window gives the screen size and the wall clock the time: those two are the runner's.
+        const bool runnerOnly = a == "--screen" || a == "--epoch";
+        const auto shared = runnerOnly ? platform::OptionResult::NotMine : platform::takeEngineOption(argc, argv, i, cfg);
+        if (shared == platform::OptionResult::Taken) continue;
+        if (shared == platform::OptionResult::Bad) return 2;
+        if (a == "--windowed" && i + 1 < argc) {
             int w = 0, h = 0;
-            if (std::sscanf(s.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+            if (!platform::parseSize(argv[++i], w, h)) {
                 std::cerr << "--windowed wants WxH, e.g. 960x640\n";
                 return 2;
             }
             windowOptions.fullscreen = false;
             windowOptions.width = w;
             windowOptions.height = h;
-        } else if (a == "--docs") {
-            cfg.documentsDir = next();
-        } else if (a == "--assets") {
-            cfg.assetDir = next();
-        } else if (a == "--platform") {
-            cfg.profile.platformName = next();
-        } else if (a == "--model") {
-            cfg.profile.model = next();
         } else if (a == "--help" || a == "-h") {
             usage();
             return 0;
@@ -86,12 +70,8 @@ int main(int argc, char** argv) {
     cfg.profile.pixelWidth = window->pixelWidth();
     cfg.profile.pixelHeight = window->pixelHeight();
     cfg.epochSeconds = static_cast<double>(std::time(nullptr));
-#ifdef TIBBLEROO_HAS_SDL_AUDIO
     cfg.makeAudio = [] { return platform::makeSdlAudio(); };
-#endif
-#ifdef TIBBLEROO_HAS_DESKTOP_NATIVE
     cfg.makeNative = [] { return platform::makeDesktopNative(); };
-#endif
     platform::Engine::boot(cfg);
     // Texts are measured with the fonts they are drawn with.
     platform::render::installTextMeasurer();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/system/CommandLine.h"
 #include "tools/sim/SimSession.h"
 
 namespace {
@@ -22,39 +23,15 @@ int main(int argc, char** argv) {
     cfg.settingsPath = TIBBLEROO_DEFAULT_SETTINGS;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                usage();
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--docs") {
-            cfg.documentsDir = next();
-        } else if (a == "--assets") {
-            cfg.assetDir = next();
-        } else if (a == "--platform") {
-            cfg.profile.platformName = next();
-        } else if (a == "--model") {
-            cfg.profile.model = next();
-        } else if (a == "--screen") {
-            const std::string s = next();
-            int w = 0, h = 0;
-            if (std::sscanf(s.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
-                std::cerr << "--screen wants WxH, e.g. 960x640\n";
-                return 2;
-            }
-            cfg.profile.pixelWidth = w;
-            cfg.profile.pixelHeight = h;
-        } else if (a == "--epoch") {
-            cfg.epochSeconds = std::atof(next().c_str());
-        } else if (a == "--help" || a == "-h") {
+        const auto shared = platform::takeEngineOption(argc, argv, i, cfg);
+        if (shared == platform::OptionResult::Taken) continue;
+        if (shared == platform::OptionResult::Bad) return 2;
+        if (a == "--help" || a == "-h") {
             usage();
             return 0;
-        } else {
-            usage();
-            return 2;
         }
+        usage();
+        return 2;
     }
     if (cfg.documentsDir.empty()) {
         // A fresh folder per run, so runs repeat exactly.
