@@ -248,3 +248,33 @@ TEST_F(MissionRoad, StarsOfARoundShowOnItsTileAndTheBestStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The minigame button of a completed mission fades the title music out; it plays on unheard
+// through the minigame and comes back from its start under the carousel.
+TEST_F(MissionRoad, TitleMusicFadesForTheMinigameAndReturnsFromItsStart) {
+    unlockUpTo(3, 1);  // missions 1 and 2 completed
+    toLevelSelect(2);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic));
+    ASSERT_TRUE(pressImage("images/button_ninjaGame.png"));
+    ASSERT_TRUE(waitForScene("minigame_2", 300));
+    advance(1000);
+    EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic));
+    EXPECT_DOUBLE_EQ(platform::audio().getVolume(app::channel::titleMusic), 0);
+
+    press(240, 200);
+    ASSERT_TRUE(waitForScene("gameOver_miniGame", 6000));
+    ASSERT_TRUE(pressImage("images/gameover_buttonNext.png"));
+    ASSERT_TRUE(waitForScene("menu", 300));
+    for (const auto& c : platform::audio().channelsJson())
+        if (c["channel"] == app::channel::titleMusic)
+            EXPECT_LT(c["position"].get<double>(), 100) << "rewound";
+    advance(2000);
+    EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic));
+    EXPECT_DOUBLE_EQ(platform::audio().getVolume(app::channel::titleMusic), 1);
+    expectCarouselAt(2);
+}
+
+}  // namespace
