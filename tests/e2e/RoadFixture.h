@@ -21,18 +21,23 @@ class RoadFixture : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         if (!assetsBuilt()) GTEST_SKIP() << "the generated asset pack is not built";
+        boot(device_);
         app::startup();
     }
 
+    // The device the roads run on; a derived fixture may pick another before SetUp.
+    testing_support::DeviceOptions device_;
+
     // The topmost object that matches and that a finger could reach (shown, not
-    // transparent, its centre on the content area).
+    // transparent, its centre on the part of the content area the screen shows).
     template <class F>
     std::optional<nlohmann::json> topmost(F&& matches) {
         std::optional<nlohmann::json> found;
         for (const auto& o : sim::dumpObjects()) {
             if (!matches(o) || !o["visible"].get<bool>() || o["alpha"].get<double>() <= 0) continue;
             const double x = o["x"], y = o["y"];
-            if (x < 0 || x > 480 || y < 0 || y > 320) continue;
+            const double left = app::g().screenOffsetW / 2, top = platform::display::screenOriginY();
+            if (x < left || x > 480 - left || y < top || y > 320 - top) continue;
             found = o;
         }
         return found;
@@ -134,7 +139,7 @@ class RoadFixture : public GameFixture {
 
     // The app closed and started again on the same documents folder.
     void restart() {
-        boot({});
+        boot(device_);
         app::startup();
     }
 

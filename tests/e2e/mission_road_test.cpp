@@ -40,10 +40,23 @@ struct Road {
     int misses;  // wrong answers before the right ones
 };
 
-class MissionRoads : public MissionRoad, public ::testing::WithParamInterface<Road> {};
+struct Device {
+    const char* name;
+    testing_support::DeviceOptions options;
+};
+
+// Every road on a phone, on a tablet whose screen crops columns and on a wide phone whose
+// screen crops rows: each button the child needs stands where the screen shows it.
+class MissionRoads : public MissionRoad, public ::testing::WithParamInterface<std::tuple<Road, Device>> {
+  protected:
+    void SetUp() override {
+        device_ = std::get<1>(GetParam()).options;
+        MissionRoad::SetUp();
+    }
+};
 
 TEST_P(MissionRoads, FromTheTitleThroughTheRoundToWhatComesNext) {
-    const Road road = GetParam();
+    const Road road = std::get<0>(GetParam());
     const int m = road.mission, r = road.round;
     const std::string id = roundId(m, r);
     const bool keyRound = r % 3 == 0;
@@ -111,16 +124,21 @@ TEST_P(MissionRoads, FromTheTitleThroughTheRoundToWhatComesNext) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, MissionRoads,
-                         ::testing::Values(Road{2, 5, 2},    // a typical round
-                                           Road{1, 1, 0},    // the story opens the first round
-                                           Road{1, 3, 1},    // a key round frees its pet
-                                           Road{2, 12, 0},   // into the minigame and back to the carousel
-                                           Road{4, 12, 0}),  // the last round, its minigame and the finale
-                         [](const auto& info) {
-                             return "Round_" + std::to_string(info.param.mission) + "_" +
-                                    std::to_string(info.param.round);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Roads, MissionRoads,
+    ::testing::Combine(::testing::Values(Road{2, 5, 2},    // a typical round
+                                         Road{1, 1, 0},    // the story opens the first round
+                                         Road{1, 3, 1},    // a key round frees its pet
+                                         Road{2, 12, 0},   // into the minigame and back to the carousel
+                                         Road{4, 12, 0}),  // the last round, its minigame and the finale
+                       ::testing::Values(Device{"Phone", {}},
+                                         Device{"iPad", {"iPhone OS", "iPad", 1024, 768}},
+                                         Device{"Wide", {"Android", "Phone", 1920, 1080}})),
+    [](const auto& info) {
+        const Road& r = std::get<0>(info.param);
+        return std::string(std::get<1>(info.param).name) + "_" + std::to_string(r.mission) + "_" +
+               std::to_string(r.round);
+    });
 
 }  // namespace
 
