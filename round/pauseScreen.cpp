@@ -92,13 +92,13 @@ class PauseScreen : public platform::Scene {
         title_gameOver->setFillColor(platform::Color::rgb(0, 0, 0));
 
         const double rowY = g.screenH / 13 * 11 - 10 + g.title_topSpace;
-        struct Spec {
+        struct ButtonDef {
             const char* image;
             const char* name;
             double x;
             void (*act)();
         };
-        const Spec buttons[] = {
+        const ButtonDef buttons[] = {
             {"images/gameover_buttonReplay.png", "button_replay", g.screenW / 2 - 125, go_reset},
             {"images/gameover_buttonHome.png", "button_home", g.screenW / 2, go_mainMenu},
             {"images/gameover_buttonPlay.png", "button_play", g.screenW / 2 + 125, go_nextRound},
