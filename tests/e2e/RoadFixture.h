@@ -184,6 +184,20 @@ class RoadFixture : public GameFixture {
         ASSERT_TRUE(waitForScene("dashboard_home", 700));
     }
 
+    // The round on screen has asked its first question.
+    bool questionAsked(const std::string& id, double maxMs = 6000) {
+        const bool ok = waitUntil(
+            [&] {
+                return topmost([&](const nlohmann::json& o) {
+                           return o.value("image", "").rfind("images/correct_" + id + "_", 0) == 0;
+                       })
+                    .has_value();
+            },
+            maxMs);
+        EXPECT_TRUE(ok) << "round " << id << " asks nothing on " << sceneName();
+        return ok;
+    }
+
     std::optional<platform::StoreValue> stored(const std::string& key) { return engine().store().get(key); }
     double storedNumber(const std::string& key) {
         auto v = stored(key);

@@ -107,6 +107,7 @@ TEST_P(MissionRoads, FromTheTitleThroughTheRoundToWhatComesNext) {
     if (r < 12) {
         ASSERT_TRUE(waitForScene("game", 300));
         EXPECT_EQ(app::g().currentRound, next);
+        EXPECT_TRUE(questionAsked(next));
         return;
     }
     ASSERT_TRUE(waitForScene("minigame_" + std::to_string(m), 300));
@@ -201,6 +202,7 @@ TEST_F(MissionRoad, RoundsLeftBeforeTheirEndSaveNothing) {
     ASSERT_TRUE(pressImage("images/gameover_buttonReplay.png", 4000));
     ASSERT_TRUE(waitForScene("game", 300));
     EXPECT_EQ(app::g().currentRound, "2_5");
+    EXPECT_TRUE(questionAsked("2_5"));
 
     // Pause, then Replay: the round starts over with its sound on.
     advance(5000);
@@ -212,6 +214,7 @@ TEST_F(MissionRoad, RoundsLeftBeforeTheirEndSaveNothing) {
     EXPECT_EQ(sceneName(), "game");
     EXPECT_EQ(engine().scenes().overlayName(), "");
     EXPECT_DOUBLE_EQ(platform::audio().getMasterVolume(), 1);
+    EXPECT_TRUE(questionAsked("2_5"));
 
     // Pause, then Home: back on the level select of the mission.
     advance(5000);
