@@ -78,7 +78,14 @@ TEST_P(MissionRoads, FromTheTitleThroughTheRoundToWhatComesNext) {
     ASSERT_TRUE(waitForScene("game", 10000));
     ASSERT_TRUE(onScreen("images/background_game_" + std::to_string(m) + ".jpg"));
 
-    playRound(id, road.misses);
+    platform::audio().drainEvents();
+    const int asked = playRound(id, road.misses);
+    int spoken = 0;  // every question speaks its word from the asset pack
+    for (const auto& e : platform::audio().drainEvents())
+        if (e["op"] == "play" && e["sound"].get<std::string>().rfind("audio/correct_" + id + "_", 0) == 0 &&
+            e["channel"].get<int>() > 0)
+            ++spoken;
+    EXPECT_EQ(spoken, asked);
     if (keyRound) {
         ASSERT_TRUE(waitForScene("save_animal", 3000));
         const int pet = 4 * (m - 1) + r / 3;
