@@ -77,6 +77,7 @@ TEST_P(MissionRoads, FromTheTitleThroughTheRoundToWhatComesNext) {
     }
     ASSERT_TRUE(waitForScene("game", 10000));
     ASSERT_TRUE(onScreen("images/background_game_" + std::to_string(m) + ".jpg"));
+    EXPECT_TRUE(platform::audio().isChannelPlaying(8)) << "the round music";
 
     platform::audio().drainEvents();
     const int asked = playRound(id, road.misses);

@@ -118,3 +118,54 @@ TEST_F(ParentsRoad, ResetDataMakesTheGameBehaveAsOnItsFirstStart) {
     restart();
     EXPECT_TRUE(engine().store().all().empty()) << engine().store().toJson().dump();
 }
+
+namespace {
+
+using testing_support::RoadFixture;
+
+class SoundtrackRoad : public RoadFixture {};
+
+// The settings page's switch is read by the title and by the round the next time they show.
+TEST_F(SoundtrackRoad, SwitchedOffTheTitleAndTheRoundAreSilentUntilItIsOnAgain) {
+    auto toSettings = [&] {
+        throughTheGate("images/button_dashboard.png");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(pressImage("images/dashboard_tabOff_settings.png"));
+        ASSERT_TRUE(waitForScene("dashboard_settings", 200));
+    };
+    toSettings();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(pressImage("images/dashboard_settings_on.png"));
+    EXPECT_FALSE(platform::audio().isChannelPlaying(app::channel::titleMusic));
+    ASSERT_TRUE(pressImage("images/dashboard_tabOff_exit.png"));
+    ASSERT_TRUE(waitForScene("menu_start", 200));
+    advance(100);
+    EXPECT_FALSE(platform::audio().isChannelPlaying(app::channel::titleMusic)) << "switched off";
+
+    toLevelSelect(1);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(pressText("1"));
+    ASSERT_TRUE(waitForScene("story_1_1", 300));
+    ASSERT_TRUE(pressText(" SKIP "));
+    ASSERT_TRUE(waitForScene("game", 300));
+    EXPECT_TRUE(questionAsked("1_1"));
+    EXPECT_FALSE(platform::audio().isChannelPlaying(8)) << "no round music";
+
+    // On again: the title plays its soundtrack the next time it shows.
+    ASSERT_TRUE(pressImage("images/button_pause.png"));
+    ASSERT_TRUE(pressImage("images/gameover_buttonHome.png"));
+    ASSERT_TRUE(waitForScene("menu_category_1", 300));
+    ASSERT_TRUE(pressImage("images/button_round_back.png"));
+    ASSERT_TRUE(waitForScene("menu", 300));
+    ASSERT_TRUE(pressImage("images/button_round_back.png"));  // the carousel's home icon
+    ASSERT_TRUE(waitForScene("menu_start", 300));
+    toSettings();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(pressImage("images/dashboard_settings_off.png"));
+    ASSERT_TRUE(pressImage("images/dashboard_tabOff_exit.png"));
+    ASSERT_TRUE(waitForScene("menu_start", 200));
+    advance(100);
+    EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic));
+}
+
+}  // namespace
