@@ -31,6 +31,10 @@ TEST_F(ParentsRoad, GateFromTheTitleAndBackThenThroughTheParentsAreaAndOutAgain)
     ASSERT_TRUE(waitForScene("dashboard_about", 200));
     ASSERT_TRUE(pressImage("images/dashboard_tabOff_exit.png"));
     ASSERT_TRUE(waitForScene("menu_start", 200));
+    // The key silenced the soundtrack without stopping it: the title leaves it be.
+    advance(100);
+    EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic));
+    EXPECT_DOUBLE_EQ(platform::audio().getVolume(app::channel::titleMusic), 0);
 
     // Back on the title, the gate still knows its way back there.
     ASSERT_TRUE(pressImage("images/button_dashboard.png"));
