@@ -119,7 +119,7 @@ void Input::deliverTouch(TouchPhase phase, double x, double y, double now) {
         const bool near = std::hypot(x - startX_, y - startY_) <= kTapSlop;
         if (near && now - startT_ <= kTapMaxMs) {
             const bool follows =
-                now - lastTapT_ <= kMultiTapMs + kTapMaxMs && std::hypot(x - lastTapX_, y - lastTapY_) <= kMultiTapSlop;
+                startT_ - lastTapT_ <= kMultiTapMs && std::hypot(x - lastTapX_, y - lastTapY_) <= kMultiTapSlop;
             tapCount_ = follows ? tapCount_ + 1 : 1;
             lastTapT_ = now;
             lastTapX_ = x;

@@ -55,7 +55,7 @@ public:
     // Tap recognition thresholds.
     static constexpr double kTapSlop = 10;       // content units between press and release
     static constexpr double kTapMaxMs = 500;     // press to release
-    static constexpr double kMultiTapMs = 350;   // release to next press
+    static constexpr double kMultiTapMs = 350;   // from a tap's release to the next press
     static constexpr double kMultiTapSlop = 20;  // content units between taps
 
 private:

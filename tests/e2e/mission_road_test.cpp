@@ -297,9 +297,11 @@ TEST_F(MissionRoad, TitleMusicFadesForTheMinigameAndReturnsFromItsStart) {
     ASSERT_TRUE(waitForScene("gameOver_miniGame", 6000));
     ASSERT_TRUE(pressImage("images/gameover_buttonNext.png"));
     ASSERT_TRUE(waitForScene("menu", 300));
-    for (const auto& c : platform::audio().channelsJson())
-        if (c["channel"] == app::channel::titleMusic)
+    for (const auto& c : platform::audio().channelsJson()) {
+        if (c["channel"] == app::channel::titleMusic) {
             EXPECT_LT(c["position"].get<double>(), 100) << "rewound";
+        }
+    }
     advance(2000);
     EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic));
     EXPECT_DOUBLE_EQ(platform::audio().getVolume(app::channel::titleMusic), 1);

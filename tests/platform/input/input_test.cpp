@@ -90,11 +90,13 @@ TEST_F(InputTest, QuickNearbyPressesCountUpAsTaps) {
     press(102, 101);
     advance(1000);  // too late to count up
     press(100, 100);
-    EXPECT_EQ(counts, (std::vector<int>{1, 2, 1}));
+    advance(400);   // the next press comes more than 350 ms after the last release
+    press(100, 100);
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 1, 1}));
     // A release far from its press is no tap.
     touch(TouchPhase::Began, 100, 100);
     touch(TouchPhase::Ended, 130, 100);
-    EXPECT_EQ(counts.size(), 3u);
+    EXPECT_EQ(counts.size(), 4u);
 }
 
 TEST_F(InputTest, HitAreaFollowsScaleRotationAndGroupOffsets) {
