@@ -32,13 +32,7 @@ class AppFixture : public GameFixture {
     }
 
     void bootApp(const DeviceOptions& d) {
-        platform::Engine::shutdown();
-        app::resetGlobals();
         namespace fs = std::filesystem;
-        if (docs_.empty()) {
-            char tmpl[] = "/tmp/tibbleroo-test-XXXXXX";
-            docs_ = mkdtemp(tmpl);
-        }
         if (assets_.empty()) {
             char tmpl[] = "/tmp/tibbleroo-assets-XXXXXX";
             assets_ = mkdtemp(tmpl);
@@ -52,16 +46,7 @@ class AppFixture : public GameFixture {
                 fs::copy_file(std::string(TIBBLEROO_SOURCE_DIR) + "/tests/fixtures/audio/second_mono_22k.mp3",
                               assets_ + "/audio/" + f + ".mp3");
         }
-        platform::EngineConfig cfg;
-        cfg.headless = true;
-        cfg.documentsDir = docs_;
-        cfg.assetDir = assets_;
-        cfg.settingsPath = std::string(TIBBLEROO_SOURCE_DIR) + "/data/settings.json";
-        cfg.profile.platformName = d.platformName;
-        cfg.profile.model = d.model;
-        cfg.profile.pixelWidth = d.pixelWidth;
-        cfg.profile.pixelHeight = d.pixelHeight;
-        platform::Engine::boot(cfg);
+        boot(d, assets_);
     }
 
     // Stands in for a scene of another part of the game for the length of the test,

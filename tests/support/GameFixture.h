@@ -32,8 +32,9 @@ protected:
         std::filesystem::remove_all(docs_, ec);
     }
 
-    // Reboots the engine with another device (the store folder is kept).
-    void boot(const DeviceOptions& d) {
+    // Reboots the engine with another device (the store folder is kept). assetDir empty:
+    // the generated asset pack.
+    void boot(const DeviceOptions& d, const std::string& assetDir = "") {
         platform::Engine::shutdown();
         app::resetGlobals();
         if (docs_.empty()) {
@@ -43,7 +44,7 @@ protected:
         platform::EngineConfig cfg;
         cfg.headless = true;
         cfg.documentsDir = docs_;
-        cfg.assetDir = TIBBLEROO_ASSET_DIR;
+        cfg.assetDir = assetDir.empty() ? std::string(TIBBLEROO_ASSET_DIR) : assetDir;
         cfg.settingsPath = std::string(TIBBLEROO_SOURCE_DIR) + "/data/settings.json";
         cfg.profile.platformName = d.platformName;
         cfg.profile.model = d.model;
