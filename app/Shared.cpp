@@ -52,6 +52,12 @@ void playSound(const std::string& name) {
     }
 }
 
+int playShared(const std::string& globalName, const platform::PlayOptions& o) {
+    auto it = g().sounds.find(globalName);
+    if (it == g().sounds.end() || !it->second) return 0;
+    return platform::audio().play(it->second, o);
+}
+
 bool isMixerPlatform() {
     const auto& p = platform::system::platformName();
     return p == "iPhone OS" || p == "Mac OS X" || p == "Win";

@@ -2,6 +2,8 @@
 // Shared services every scene uses: the effect player, button clicks, the short effects.
 #include <string>
 
+#include "platform/audio/Audio.h"
+
 namespace app {
 
 // Plays "flap", "score", "gameover" or "select" on its own channel after stopping that
@@ -21,6 +23,10 @@ void playButtonClick(bool onChannel2 = false);
 // the short effects were loaded for the mixer, else through the event-sound player.
 // byPlatformName: decide by the platform name (the parents' area) instead of isIphone_audio.
 void playShortEffect(const std::string& globalName, bool byPlatformName = false);
+
+// Plays a shared sound loaded at start-up by its global name ("audio_applause", ...) on the
+// mixer; returns the channel, or 0 when there is no such sound.
+int playShared(const std::string& globalName, const platform::PlayOptions& o = {});
 
 // True on the platforms whose short effects go to the mixer.
 bool isMixerPlatform();

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "app/Globals.h"
+#include "app/Shared.h"
 #include "platform/Platform.h"
 
 namespace menus {
 
 void playSlideSound() {
-    auto it = app::g().sounds.find("audio_slide");
-    if (it != app::g().sounds.end() && it->second) platform::audio().play(it->second);
+    app::playShared("audio_slide");
 }
 
 void gotoSceneLater(double ms, const std::string& scene) {

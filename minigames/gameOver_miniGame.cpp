@@ -4,6 +4,7 @@
 
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
+#include "app/Shared.h"
 #include "platform/Platform.h"
 
 namespace minigames {
@@ -45,9 +46,7 @@ public:
         g.title_topSpace = g.isTablet ? 20 : (system::pixelHeight() > 960 ? 0 : -5);
 
         timer::performWithDelay(600, [](const TimerEvent&) {
-            auto it = app::g().sounds.find("audio_soundtrack_win");
-            if (it != app::g().sounds.end() && it->second)
-                audio().play(it->second, {.channel = app::channel::minigameWin});
+            app::playShared("audio_soundtrack_win", {.channel = app::channel::minigameWin});
         });
 
         auto backLayer = display::newGroup(view());

@@ -43,11 +43,6 @@ std::string chars(const std::string& s, std::size_t from, std::size_t to) {
     return s.substr(from - 1, to - from + 1);
 }
 
-void playShared(const std::string& name) {
-    auto it = app::g().sounds.find(name);
-    if (it != app::g().sounds.end() && it->second) platform::audio().play(it->second);
-}
-
 // Centred text in the game font.
 std::shared_ptr<platform::Text> gameText(platform::Group* parent, const std::string& text, double size) {
     return display::newText(parent, {.text = text, .font = app::g().fontName_3, .fontSize = size});
@@ -163,12 +158,12 @@ void Game::makeIntro() {
     auto& stash = app::g().transitionStash;
     stash["title_level"] = transition::from(
         roundTitle, {.xScale = 0.1, .yScale = 0.1, .time = 1000, .delay = 200, .easing = easing::outBounce});
-    registerTimer("audio_round", 500, [] { playShared("audio_round"); });
+    registerTimer("audio_round", 500, [] { app::playShared("audio_round"); });
     registerTimer("title_ready_show", 1200, [this] { titleReady->isVisible = true; });
-    registerTimer("play_ready", 1200, [] { playShared("audio_ready"); });
+    registerTimer("play_ready", 1200, [] { app::playShared("audio_ready"); });
     registerTimer("title_ready_hide", 2200, [this] { titleReady->isVisible = false; });
     registerTimer("title_go_show", 2400, [this] { titleGo->isVisible = true; });
-    registerTimer("audio_go", 3200, [] { playShared("audio_go"); });
+    registerTimer("audio_go", 3200, [] { app::playShared("audio_go"); });
     stash["layer_intro"] = transition::to(introLayer, {.x = W / 2 - 30,
                                                        .y = H / 2 - 40,
                                                        .xScale = 0.1,
@@ -422,7 +417,7 @@ void Game::show(Phase phase) {
     // The card stands wait above the screen and drop in as the intro ends.
     for (auto& stand : {scroll_1, scroll_2})
         transition::from(stand, {.y = -370, .time = 800, .delay = 3300, .easing = easing::outBounce});
-    platform::timer::performWithDelay(3500, [](const TimerEvent&) { playShared("audio_flap"); });
+    platform::timer::performWithDelay(3500, [](const TimerEvent&) { app::playShared("audio_flap"); });
     if (!freePlay()) registerTimer("realtimer", 4150, [this] { startClock(); });
     registerTimer("beginrandomize", 4000, [this] {
         begin_randomize();
@@ -515,7 +510,7 @@ void Game::onLetterTouch(const platform::TapEvent& tap, bool onCorrectCard) {
     whichStar += 1;
     stars[whichStar - 1]->isVisible = false;
     if (whichStar == 10) {
-        playShared("audio_key");
+        app::playShared("audio_key");
         sprite_key->isVisible = false;
     }
     polly_dog->x = whichPlace;
@@ -542,7 +537,7 @@ void Game::onLetterTouch(const platform::TapEvent& tap, bool onCorrectCard) {
 void Game::show_weaponStrikeDamage() {
     if (current_counter == 0) {
         // Not registered: the fanfare plays even when the clock runs out in the meantime.
-        platform::timer::performWithDelay(500, [](const TimerEvent&) { playShared("audio_done"); });
+        platform::timer::performWithDelay(500, [](const TimerEvent&) { app::playShared("audio_done"); });
         polly_dog->isVisible = false;
         polly_jumping->isVisible = true;
         polly_jumping->play();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/Globals.h"
+#include "app/Shared.h"
 #include "platform/Platform.h"
 #include "round/RoundId.h"
 #include "round/module_stars.h"
@@ -18,12 +19,6 @@
 namespace {
 
 using platform::Phase;
-
-void playGlobalSound(const std::string& name) {
-    auto it = app::g().sounds.find(name);
-    if (it == app::g().sounds.end() || !it->second) return;
-    platform::audio().play(it->second);
-}
 
 // The rating bands of the total (score + seconds left).
 struct Rating {
@@ -97,7 +92,7 @@ void GameOverScore::create() {
 
     // The winning music is not registered: it starts whatever the buttons cancel.
     platform::timer::performWithDelay(
-        600, [](const platform::TimerEvent&) { playGlobalSound("audio_soundtrack_win"); });
+        600, [](const platform::TimerEvent&) { app::playShared("audio_soundtrack_win"); });
 
     layOut();
 
@@ -302,7 +297,7 @@ void GameOverScore::showStars() {
             });
     }
     g.timerStash["applause"] = platform::timer::performWithDelay(
-        r.applauseAt, [](const platform::TimerEvent&) { playGlobalSound("audio_applause"); });
+        r.applauseAt, [](const platform::TimerEvent&) { app::playShared("audio_applause"); });
     // Saved before the row appears, so no button can leave with the result unsaved.
     if (!(g.free_play_mode && *g.free_play_mode)) {
         if (auto* writer = platform::require<progress::StarsWriter>(progress::starsModuleName(r.stars)))

@@ -12,15 +12,10 @@
 
 #include "animations/FrameTable.h"
 #include "app/Globals.h"
+#include "app/Shared.h"
 #include "platform/Platform.h"
 
 namespace {
-
-void playGlobalSound(const std::string& name) {
-    auto it = app::g().sounds.find(name);
-    if (it == app::g().sounds.end() || !it->second) return;
-    platform::audio().play(it->second);
-}
 
 // Pets 1, 4, 7, 10 and 13 speak the first voice, 2, 5, 8, 11 and 14 the second, all
 // others (16 too) the third.
@@ -100,7 +95,7 @@ void SaveAnimal::create() {
 
     // None of the scene's timers is registered: nothing cuts the rescue short.
     platform::timer::performWithDelay(600,
-                                      [](const platform::TimerEvent&) { playGlobalSound("audio_padlock"); });
+                                      [](const platform::TimerEvent&) { app::playShared("audio_padlock"); });
     platform::timer::performWithDelay(1500, [this](const platform::TimerEvent&) { release(); });
 }
 
@@ -109,9 +104,9 @@ void SaveAnimal::release() {
     const auto& g = app::g();
     lock_->isVisible = false;
     platform::transition::from(confetti_, {.y = -80, .time = 800});
-    playGlobalSound("audio_releasePet");
+    app::playShared("audio_releasePet");
     platform::timer::performWithDelay(
-        2400, [voice = voiceFor(petNumber_)](const platform::TimerEvent&) { playGlobalSound(voice); });
+        2400, [voice = voiceFor(petNumber_)](const platform::TimerEvent&) { app::playShared(voice); });
     platform::transition::to(
         pet_, {.rotation = 360, .time = 800, .delay = 700, .onComplete = [this] { shake1(); }});
     platform::transition::to(pet_, {.x = g.screenH / 10 * 14,

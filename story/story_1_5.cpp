@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "app/Globals.h"
+#include "app/Shared.h"
 #include "platform/Platform.h"
 
 namespace story {
@@ -126,8 +127,7 @@ public:
             finaleChannel_ = audio().play(finale_);
         });
         g.timerStash["playApplause"] = timer::performWithDelay(3500, [](const TimerEvent&) {
-            auto it = app::g().sounds.find("audio_applause");
-            if (it != app::g().sounds.end()) audio().play(it->second);
+            app::playShared("audio_applause");
         });
         g.timerStash["goNextScreen"] = timer::performWithDelay(
             7500, [](const TimerEvent&) { composer::gotoScene("menu_start", {"fade", 1000}); });
