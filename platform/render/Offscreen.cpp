@@ -61,10 +61,10 @@ void Offscreen::render() {
     impl_->renderer->draw(s->w, s->h);
 }
 
-Pixels Offscreen::pixels() const {
+namespace {
+// The rows of an ARGB8888 surface, without its row padding.
+Pixels copyPixels(SDL_Surface* s) {
     Pixels p;
-    if (!ok()) return p;
-    SDL_Surface* s = impl_->surface;
     p.width = s->w;
     p.height = s->h;
     p.argb.resize(static_cast<std::size_t>(s->w) * s->h);
@@ -74,6 +74,12 @@ Pixels Offscreen::pixels() const {
                     static_cast<Uint8*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4);
     SDL_UnlockSurface(s);
     return p;
+}
+}  // namespace
+
+Pixels Offscreen::pixels() const {
+    if (!ok()) return {};
+    return copyPixels(impl_->surface);
 }
 
 bool writePng(const Pixels& p, const std::string& path) {
@@ -92,15 +98,7 @@ std::optional<Pixels> readPng(const std::string& path) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!s) return std::nullopt;
-    Pixels p;
-    p.width = s->w;
-    p.height = s->h;
-    p.argb.resize(static_cast<std::size_t>(s->w) * s->h);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(&p.argb[static_cast<std::size_t>(y) * s->w],
-                    static_cast<Uint8*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4);
-    SDL_UnlockSurface(s);
+    Pixels p = copyPixels(s);
     SDL_FreeSurface(s);
     return p;
 }
