@@ -119,7 +119,7 @@ public:
         }
         spawnTimer_.cancel();
         spawnTimer_ = {};
-        detach();
+        stopListening();
     }
 
     void destroy() override {
@@ -157,7 +157,7 @@ private:
         spawnTimer_ = {};
     }
 
-    void detach() {
+    void stopListening() {
         if (touchListener_) runtime::removeTouchListener(touchListener_);
         if (frameListener_) runtime::removeEnterFrame(frameListener_);
         touchListener_ = frameListener_ = 0;
@@ -285,7 +285,7 @@ private:
     }
 
     void endRun() {
-        detach();
+        stopListening();
         flyer_->pause();
         runOver_ = true;
         app::playSound("gameover");

@@ -35,7 +35,7 @@ const TabInfo kTabs[] = {
 
 }  // namespace
 
-double visibleTop() { return std::floor(display::screenOriginY()); }
+double pageTop() { return std::floor(display::screenOriginY()); }
 
 TabGeometry tabGeometry(Tab t) {
     const auto& g = app::g();
@@ -48,7 +48,7 @@ TabGeometry tabGeometry(Tab t) {
 
 void insert_dashboard_frame(Group& back, Tab current) {
     const auto& g = app::g();
-    const double top = visibleTop();
+    const double top = pageTop();
     const double bottom = std::floor(g.screenH - display::screenOriginY());
 
     auto header = display::newRect(&back, g.screenW / 2, top, g.screenW, 100);

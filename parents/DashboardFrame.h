@@ -23,7 +23,7 @@ TabGeometry tabGeometry(Tab t);
 void insert_dashboard_frame(platform::Group& backLayer, Tab current);
 
 // The visible top of the content area, floored, as every parents' page lays out from it.
-double visibleTop();
+double pageTop();
 
 // Hands a web address to the desktop when it is one we may open (http, https, mailto);
 // anything else gets one console line and is not opened.

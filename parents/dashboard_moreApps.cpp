@@ -38,7 +38,7 @@ public:
         if (p != Phase::Will) return;
         ++visit_;  // a probe still under way belongs to this visit only
         if (internetAvailable_ && webView_) {
-            webView_->removeSelf();
+            webView_->close();
             webView_.reset();
         }
     }

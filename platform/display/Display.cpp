@@ -395,7 +395,7 @@ ScrollView::ScrollView(const ScrollViewOptions& o)
 void ScrollView::insert(const ObjectRef& obj) { content_->insert(obj); }
 void ScrollView::insertAt(std::size_t index, const ObjectRef& obj) { content_->insertAt(index, obj); }
 
-double ScrollView::contentHeight() const {
+double ScrollView::scrolledHeight() const {
     if (scrollHeight > 0) return scrollHeight;
     return std::max(0.0, content_->localBounds().yMax);
 }
@@ -403,7 +403,7 @@ double ScrollView::contentHeight() const {
 void ScrollView::scrollToY(double v) {
     // Content placed above the view's top edge can be scrolled to as well.
     const double minScroll = std::min(0.0, content_->localBounds().yMin);
-    const double maxScroll = std::max(minScroll, contentHeight() - viewHeight);
+    const double maxScroll = std::max(minScroll, scrolledHeight() - viewHeight);
     content_->y = -std::clamp(v, minScroll, maxScroll);
 }
 

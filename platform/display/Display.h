@@ -313,7 +313,7 @@ public:
     bool verticalScrollDisabled;
     Bounds localBounds() const override { return {0, 0, viewWidth, viewHeight}; }
     bool hits(double cx, double cy) const override;
-    double contentHeight() const;
+    double scrolledHeight() const;
 
 private:
     std::shared_ptr<Group> content_;

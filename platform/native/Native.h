@@ -43,7 +43,7 @@ class WebView {
 public:
     virtual ~WebView() = default;
     virtual void request(const std::string& url) = 0;
-    virtual void removeSelf() = 0;
+    virtual void close() = 0;
     // Every address the view is asked to load goes here first; return false to refuse it.
     std::function<bool(const std::string& url)> onUrlRequest;
     double x = 0, y = 0, width = 0, height = 0;

@@ -25,7 +25,7 @@ class NativeBase::View final : public WebView {
         // What reaches the desktop is an address like any other; the runner's "opened" shows it so.
         n.record({{"kind", "url"}, {"target", url}, {"via", "webview"}});
     }
-    void removeSelf() override { removed_ = true; }
+    void close() override { removed_ = true; }
 
   private:
     std::weak_ptr<NativeBase*> owner_;

@@ -190,7 +190,7 @@ TEST_F(NativeTest, ProbeAnswersOnTheLoopAndWebViewReportsEveryAddress) {
     EXPECT_EQ(opened[0]["kind"], "url");
     EXPECT_EQ(opened[0]["via"], "webview");
     EXPECT_EQ(opened[0]["target"], "https://www.example.com/dashboard/apps-google.html");
-    view->removeSelf();
+    view->close();
     view->request("https://www.example.com/");
     EXPECT_TRUE(native().drainOpened().empty());
 }
