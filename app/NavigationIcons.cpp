@@ -36,7 +36,7 @@ std::shared_ptr<platform::Image> make(const std::string& image, double dx,
 
 void gotoLater(double ms, const std::string& scene) {
     platform::timer::performWithDelay(
-        ms, [scene](const platform::TimerEvent&) { platform::composer::gotoScene(scene); });
+        ms, [scene](const platform::TimerEvent&) { platform::scenes::gotoScene(scene); });
 }
 
 }  // namespace app::icons

@@ -80,9 +80,9 @@ class MenuStart : public platform::Scene {
         start->y = startHome.y;
 
         // Entrance tweens; they stay registered until some scene cancels all tweens.
-        s.transitionStash["button_dashboard"] = platform::transition::from(
+        s.transitionStash["button_dashboard"] = platform::tween::from(
             button_dashboard, {.x = 50, .time = 700, .easing = platform::easing::inOutBack});
-        s.transitionStash["start_sign_1"] = platform::transition::to(
+        s.transitionStash["start_sign_1"] = platform::tween::to(
             sign,
             {.y = -40, .time = 1500, .delay = 1500, .easing = platform::easing::outBounce, .delta = true});
 
@@ -104,7 +104,7 @@ class MenuStart : public platform::Scene {
                 gl.free_play_mode = false;
                 playButtonClick();
                 platform::timer::performWithDelay(
-                    100, [](const platform::TimerEvent&) { platform::composer::gotoScene("menu"); });
+                    100, [](const platform::TimerEvent&) { platform::scenes::gotoScene("menu"); });
             }
             return true;
         });
@@ -120,7 +120,7 @@ class MenuStart : public platform::Scene {
                 b->setTouchListener(nullptr);  // one release per visit
                 b->translate(-1, -1);
                 platform::timer::performWithDelay(100, [](const platform::TimerEvent&) {
-                    platform::composer::gotoScene("dashboard_childLock");
+                    platform::scenes::gotoScene("dashboard_childLock");
                 });
             }
             return true;

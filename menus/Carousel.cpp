@@ -37,7 +37,7 @@ void CarouselBuild::slideTo(double targetX) {
     p.onComplete = [this] {
         if (auto st = strip.lock()) st->x = -index * spacing;
     };
-    tween = platform::transition::to(s, p);
+    tween = platform::tween::to(s, p);
 }
 
 void CarouselBuild::gotoSlide(int n, const std::string& mode) {
@@ -159,7 +159,7 @@ void Carousel::create() {
         };
         line("FREE PLAY MODE", 22, titleY);
         line("Skip around and play any level in the game!", 12, titleY + 15);
-        transition::from(titleLayer, {.y = -60, .time = 1000, .easing = easing::outQuad});
+        tween::from(titleLayer, {.y = -60, .time = 1000, .easing = easing::outQuad});
     }
 
     if (auto* home = require<app::ModuleIconHome>("module_icon_home")) {
@@ -243,8 +243,8 @@ void Carousel::create() {
             gotoSceneLater(m == 1 ? 60 : 40, target);
             return true;
         });
-        if (m == 1) transition::from(mission, {.alpha = 0, .time = 100});
-        if (m == 2) transition::from(mission, {.alpha = 0, .time = 100, .delay = 100});
+        if (m == 1) tween::from(mission, {.alpha = 0, .time = 100});
+        if (m == 2) tween::from(mission, {.alpha = 0, .time = 100, .delay = 100});
     }
 
     // 6. The slide the carousel opens on.

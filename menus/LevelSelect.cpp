@@ -35,7 +35,7 @@ std::array<std::shared_ptr<Text>, 2> shadowedText(Group* parent, const std::stri
 }
 
 void slideTitleIn(const std::shared_ptr<Group>& titleLayer) {
-    transition::from(titleLayer, {.y = -60, .time = 1000, .easing = easing::outQuad});
+    tween::from(titleLayer, {.y = -60, .time = 1000, .easing = easing::outQuad});
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ void LevelSelect::buildTiles(Group& tileLayer, const std::shared_ptr<Group>& tit
                 auto dog = display::newImageRect(warningLayer, "images/polly_warning.png", 137, 163);
                 dog->x = right - 68.5;
                 dog->y = visibleBottom() - 91.5;
-                transition::from(dog, {.x = right, .time = 500, .easing = easing::outQuad});
+                tween::from(dog, {.x = right, .time = 500, .easing = easing::outQuad});
             }
         }
     }

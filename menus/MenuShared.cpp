@@ -14,7 +14,7 @@ void playSlideSound() {
 
 void gotoSceneLater(double ms, const std::string& scene) {
     platform::timer::performWithDelay(
-        ms, [scene](const platform::TimerEvent&) { platform::composer::gotoScene(scene); });
+        ms, [scene](const platform::TimerEvent&) { platform::scenes::gotoScene(scene); });
 }
 
 double visibleBottom() {

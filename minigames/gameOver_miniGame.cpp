@@ -61,7 +61,7 @@ public:
         auto board = display::newImageRect(boardLayer.get(), "images/chalkboard_bonus.png", 225, 195);
         board->x = g.screenW / 2;
         board->y = g.screenH / 2 - 30;
-        transition::from(boardLayer, {.y = board->y - 180, .alpha = 0, .time = 500, .easing = easing::outQuad});
+        tween::from(boardLayer, {.y = board->y - 180, .alpha = 0, .time = 500, .easing = easing::outQuad});
 
         auto right = display::newImageRect(streamerLayer.get(), "images/score_streamers.png", 110, 77);
         right->x = std::floor(g.screenW - g.screenOffsetW / 2) - 55;
@@ -70,7 +70,7 @@ public:
         auto left = display::newImageRect(streamerLayer.get(), "images/score_streamers.png", 110, 77);
         left->x = g.screenOffsetW / 2 + 55;
         left->y = std::floor(T + 38.5);
-        transition::from(streamerLayer, {.y = -80, .alpha = 0, .time = 1000, .easing = easing::outBounce});
+        tween::from(streamerLayer, {.y = -80, .alpha = 0, .time = 1000, .easing = easing::outBounce});
 
         auto caption = display::newText(textLayer.get(), {.text = " Bonus Score:  ", .x = board->x + 3,
                                                           .y = board->y - 20, .font = g.fontName_3, .fontSize = 28});
@@ -81,7 +81,7 @@ public:
         scoreText->name = "score";
         scoreText->setFillColor(Color::rgb(255, 255, 255));
         for (auto& t : {caption, scoreText})
-            transition::from(t, {.y = t->y - 80, .alpha = 0, .time = 500, .easing = easing::outQuad});
+            tween::from(t, {.y = t->y - 80, .alpha = 0, .time = 500, .easing = easing::outQuad});
 
         const double B = g.screenH / 13 * 10.8 + g.title_topSpace;
         button(textLayer.get(), "images/gameover_buttonReplay.png", g.screenW / 2 - 125, B, [] { go_reset(); });
@@ -103,21 +103,21 @@ public:
         const auto& g = app::g();
         const std::string scene = "menu_category_" + std::to_string(g.category.value_or(1)) +
                                   (g.free_play_mode.value_or(false) ? "_fp" : "");
-        timer::performWithDelay(40, [scene](const TimerEvent&) { composer::gotoScene(scene); });
+        timer::performWithDelay(40, [scene](const TimerEvent&) { scenes::gotoScene(scene); });
     }
 
     static void go_reset() {
         app::cancelAllTimers();
         app::cancelAllTransitions();
         const std::string scene = "minigame_" + std::to_string(app::g().miniGame_number.value_or(1));
-        timer::performWithDelay(40, [scene](const TimerEvent&) { composer::gotoScene(scene); });
+        timer::performWithDelay(40, [scene](const TimerEvent&) { scenes::gotoScene(scene); });
     }
 
     static void go_nextRound() {
         const NextTarget t = nextTarget();
         if (!t.scene.empty()) {
             timer::performWithDelay(40, [t](const TimerEvent&) {
-                composer::gotoScene(t.scene);
+                scenes::gotoScene(t.scene);
                 // The carousel was built by the request just made: turn it to the mission's slide.
                 if (t.slide > 0 && app::g().gotoSlide) app::g().gotoSlide(t.slide, "snap");
             });

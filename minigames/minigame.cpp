@@ -104,11 +104,11 @@ public:
 
     void show(Phase p) override {
         if (p != Phase::Did) return;
-        touchListener_ = runtime::addTouchListener([this](TouchEvent& e) {
+        touchListener_ = loop::addTouchListener([this](TouchEvent& e) {
             if (e.phase == TouchPhase::Began) touched();
             return true;
         });
-        frameListener_ = runtime::addEnterFrame([this](double t) { step(t); });
+        frameListener_ = loop::addEnterFrame([this](double t) { step(t); });
     }
 
     void hide(Phase p) override {
@@ -158,8 +158,8 @@ private:
     }
 
     void stopListening() {
-        if (touchListener_) runtime::removeTouchListener(touchListener_);
-        if (frameListener_) runtime::removeEnterFrame(frameListener_);
+        if (touchListener_) loop::removeTouchListener(touchListener_);
+        if (frameListener_) loop::removeEnterFrame(frameListener_);
         touchListener_ = frameListener_ = 0;
     }
 
@@ -274,7 +274,7 @@ private:
                 app::playSound("score");
                 auto cookie = pairs_.front().cookie;
                 cookie->isVisible = false;
-                if (v_.cookies) transition::to(cookie, {.y = 500});
+                if (v_.cookies) tween::to(cookie, {.y = 500});
             }
             auto& g = app::g();
             g.score = g.score.value_or(0) + 1;
@@ -300,7 +300,7 @@ private:
                 v->x = v->y = 0;
             }
         }, kShakeTicks);
-        timer::performWithDelay(1500, [](const TimerEvent&) { composer::gotoScene("gameOver_miniGame"); });
+        timer::performWithDelay(1500, [](const TimerEvent&) { scenes::gotoScene("gameOver_miniGame"); });
         spawnTimer_.cancel();
         spawnTimer_ = {};
     }

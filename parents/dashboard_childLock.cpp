@@ -96,7 +96,7 @@ private:
         const auto page = app::g().pageName;
         if (!acceptedPage(page)) return;
         const std::string target = *page;
-        timer::performWithDelay(40, [target](const TimerEvent&) { composer::gotoScene(target); });
+        timer::performWithDelay(40, [target](const TimerEvent&) { scenes::gotoScene(target); });
     }
 
     void openParentsArea() {
@@ -105,7 +105,7 @@ private:
         audio().stop(app::channel::gateStops);
         if (key_) key_->rotation += 90;
         app::g().timerStash["goToGame"] =
-            timer::performWithDelay(500, [](const TimerEvent&) { composer::gotoScene("dashboard_home"); });
+            timer::performWithDelay(500, [](const TimerEvent&) { scenes::gotoScene("dashboard_home"); });
     }
 
     std::shared_ptr<Image> background_;

@@ -15,7 +15,7 @@ using platform::Phase;
 using platform::TimerEvent;
 using platform::TouchPhase;
 namespace display = platform::display;
-namespace transition = platform::transition;
+namespace tween = platform::tween;
 namespace easing = platform::easing;
 
 namespace {
@@ -156,7 +156,7 @@ void Game::makeIntro() {
     for (auto& t : {roundTitle, titleReady, titleGo}) t->setFillColor(platform::Color::gray(0));
 
     auto& stash = app::g().transitionStash;
-    stash["title_level"] = transition::from(
+    stash["title_level"] = tween::from(
         roundTitle, {.xScale = 0.1, .yScale = 0.1, .time = 1000, .delay = 200, .easing = easing::outBounce});
     registerTimer("audio_round", 500, [] { app::playShared("audio_round"); });
     registerTimer("title_ready_show", 1200, [this] { titleReady->isVisible = true; });
@@ -164,7 +164,7 @@ void Game::makeIntro() {
     registerTimer("title_ready_hide", 2200, [this] { titleReady->isVisible = false; });
     registerTimer("title_go_show", 2400, [this] { titleGo->isVisible = true; });
     registerTimer("audio_go", 3200, [] { app::playShared("audio_go"); });
-    stash["layer_intro"] = transition::to(introLayer, {.x = W / 2 - 30,
+    stash["layer_intro"] = tween::to(introLayer, {.x = W / 2 - 30,
                                                        .y = H / 2 - 40,
                                                        .xScale = 0.1,
                                                        .yScale = 0.1,
@@ -311,7 +311,7 @@ void Game::makePauseButton() {
             std::weak_ptr<int> alive = life_;
             platform::timer::performWithDelay(100, [this, alive](const TimerEvent&) {
                 if (!alive.expired()) pauseRequested_ = false;
-                platform::composer::showOverlay("pauseScreen");
+                platform::scenes::showOverlay("pauseScreen");
             });
         }
         return true;
@@ -416,7 +416,7 @@ void Game::show(Phase phase) {
     }
     // The card stands wait above the screen and drop in as the intro ends.
     for (auto& stand : {scroll_1, scroll_2})
-        transition::from(stand, {.y = -370, .time = 800, .delay = 3300, .easing = easing::outBounce});
+        tween::from(stand, {.y = -370, .time = 800, .delay = 3300, .easing = easing::outBounce});
     platform::timer::performWithDelay(3500, [](const TimerEvent&) { app::playShared("audio_flap"); });
     if (!freePlay()) registerTimer("realtimer", 4150, [this] { startClock(); });
     registerTimer("beginrandomize", 4000, [this] {
@@ -474,7 +474,7 @@ void Game::questions() {
 
     for (auto* card : {&answer1, &answer2}) {
         (*card)->alpha = 0;
-        transition::to(*card, {.alpha = 1, .time = 250});
+        tween::to(*card, {.alpha = 1, .time = 250});
     }
     answer1->name = "correct";
     answer2->name = "incorrect";
@@ -526,7 +526,7 @@ void Game::onLetterTouch(const platform::TapEvent& tap, bool onCorrectCard) {
         paw->y = strike1_y;
     }
     app::g().transitionStash["transition_weapon_strike"] =
-        transition::from(weapon_strike, {.xScale = 0.5,
+        tween::from(weapon_strike, {.xScale = 0.5,
                                          .yScale = 0.5,
                                          .time = 100,
                                          .easing = easing::outBounce,
@@ -591,9 +591,9 @@ void Game::endRound() {
 
     auto& stash = app::g().transitionStash;
     stash["transition_slidePolly"] =
-        transition::to(polly_jumping, {.x = -270, .time = 2200, .easing = easing::inQuad});
-    stash["transition_exit1"] = transition::to(scroll_1, {.y = -370, .time = 1800, .easing = easing::inQuad});
-    stash["transition_exit2"] = transition::to(scroll_2, {.y = -370, .time = 1800, .easing = easing::inQuad});
+        tween::to(polly_jumping, {.x = -270, .time = 2200, .easing = easing::inQuad});
+    stash["transition_exit1"] = tween::to(scroll_1, {.y = -370, .time = 1800, .easing = easing::inQuad});
+    stash["transition_exit2"] = tween::to(scroll_2, {.y = -370, .time = 1800, .easing = easing::inQuad});
 
     bool keyRound = false;
     if (round_ && round_->isKeyRound()) {
@@ -602,7 +602,7 @@ void Game::endRound() {
         if (round_->mission == 4 && round_->round == 12) app::g().flappyGame = false;
     }
     const std::string next = keyRound && !freePlay() ? "save_animal" : "gameOver_score";
-    registerTimer("goToGameOver", 2100, [next] { platform::composer::gotoScene(next); });
+    registerTimer("goToGameOver", 2100, [next] { platform::scenes::gotoScene(next); });
 }
 
 void Game::setScore(int score) {
@@ -653,7 +653,7 @@ void Game::progressBar_slidingSpeed() {
     const int t = player_time;
     timer_digits_1and2->setText(chars(decimal(t), 1, 4));
     app::g().transitionStash["progress_indicator"] =
-        transition::to(progress_indicator, {.x = progress_indicator->x - app::g().timerCompensation});
+        tween::to(progress_indicator, {.x = progress_indicator->x - app::g().timerCompensation});
     if (10 < t && t < 20)
         setBarColor(kOrange);
     else if (0 < t && t < 10)
@@ -671,7 +671,7 @@ void Game::fakeTimer_digit_3() {
 }
 
 void Game::fakeTimer_digit_4() {
-    transition::to(progress_indicator, {.x = progress_indicator->x - app::g().timerCompensation});
+    tween::to(progress_indicator, {.x = progress_indicator->x - app::g().timerCompensation});
     const int t = player_time;
     if (15 < t && t < 20)
         setBarColor(kOrange);
@@ -690,7 +690,7 @@ void Game::timeUp() {
     app::cancelAllTimers();
     app::g().roundFailed = "yes";
     platform::timer::performWithDelay(
-        10, [](const TimerEvent&) { platform::composer::gotoScene("gameOver_score"); });
+        10, [](const TimerEvent&) { platform::scenes::gotoScene("gameOver_score"); });
 }
 
 PLATFORM_REGISTER_SCENE(Game, "game");

@@ -97,10 +97,10 @@ void GameOverScore::create() {
     layOut();
 
     g.transitionStash["transition_jump_dog"] =
-        platform::transition::from(dog_, {.y = 360, .time = 1200, .easing = platform::easing::outQuad});
-    platform::transition::from(
+        platform::tween::from(dog_, {.y = 360, .time = 1200, .easing = platform::easing::outQuad});
+    platform::tween::from(
         boardLayer_, {.x = board_->x + 180, .alpha = 0, .time = 1000, .easing = platform::easing::outQuad});
-    platform::transition::from(streamerLayer_,
+    platform::tween::from(streamerLayer_,
                                {.y = -80, .alpha = 0, .time = 1000, .easing = platform::easing::outBounce});
 
     if (g.roundFailed && *g.roundFailed == "yes")
@@ -309,7 +309,7 @@ void GameOverScore::showStars() {
 void GameOverScore::showButtonRow(double slideDelay) {
     buttonLayer_->isVisible = true;
     buttonLayer_->y = 260;
-    app::g().transitionStash["transition_slideButtons"] = platform::transition::to(
+    app::g().transitionStash["transition_slideButtons"] = platform::tween::to(
         buttonLayer_, {.y = 0, .time = 1000, .delay = slideDelay, .easing = platform::easing::outQuad});
 }
 
@@ -339,7 +339,7 @@ void cancelRegistries() {
 // The scene changes are not registered, so the cancel of all never stops them.
 void changeSceneSoon(const std::string& name) {
     platform::timer::performWithDelay(
-        40, [name](const platform::TimerEvent&) { platform::composer::gotoScene(name); });
+        40, [name](const platform::TimerEvent&) { platform::scenes::gotoScene(name); });
 }
 
 void GameOverScore::go_mainMenu() {
@@ -383,7 +383,7 @@ void GameOverScore::show(Phase p) {
 
 void GameOverScore::hide(Phase p) {
     // Every later entry of the round builds it anew.
-    if (p == Phase::Will) platform::composer::removeScene("game");
+    if (p == Phase::Will) platform::scenes::removeScene("game");
 }
 
 void GameOverScore::destroy() {

@@ -8,8 +8,8 @@ class ResetGame : public platform::Scene {
   public:
     void show(platform::Phase p) override {
         if (p != platform::Phase::Did) return;
-        platform::composer::removeScene("game");
-        platform::composer::gotoScene("game");
+        platform::scenes::removeScene("game");
+        platform::scenes::gotoScene("game");
     }
 };
 

@@ -103,20 +103,20 @@ void SaveAnimal::release() {
     if (!here()) return;
     const auto& g = app::g();
     lock_->isVisible = false;
-    platform::transition::from(confetti_, {.y = -80, .time = 800});
+    platform::tween::from(confetti_, {.y = -80, .time = 800});
     app::playShared("audio_releasePet");
     platform::timer::performWithDelay(
         2400, [voice = voiceFor(petNumber_)](const platform::TimerEvent&) { app::playShared(voice); });
-    platform::transition::to(
+    platform::tween::to(
         pet_, {.rotation = 360, .time = 800, .delay = 700, .onComplete = [this] { shake1(); }});
-    platform::transition::to(pet_, {.x = g.screenH / 10 * 14,
+    platform::tween::to(pet_, {.x = g.screenH / 10 * 14,
                                     .time = 1400,
                                     .delay = 1300,
                                     .easing = platform::easing::inQuad,
                                     .onComplete = [this] { runOff(); }});
-    platform::transition::to(cage_, {.y = -100, .time = 800, .delay = 300});
+    platform::tween::to(cage_, {.y = -100, .time = 800, .delay = 300});
     platform::timer::performWithDelay(
-        5800, [](const platform::TimerEvent&) { platform::composer::gotoScene("gameOver_score"); });
+        5800, [](const platform::TimerEvent&) { platform::scenes::gotoScene("gameOver_score"); });
 }
 
 // The wobble swings the pet between -10 and +10 degrees for as long as the scene shows;
@@ -124,13 +124,13 @@ void SaveAnimal::release() {
 void SaveAnimal::shake1() {
     if (!here()) return;
     app::g().transitionStash["shake1"] =
-        platform::transition::to(pet_, {.rotation = -10, .time = 200, .onComplete = [this] { shake2(); }});
+        platform::tween::to(pet_, {.rotation = -10, .time = 200, .onComplete = [this] { shake2(); }});
 }
 
 void SaveAnimal::shake2() {
     if (!here()) return;
     app::g().transitionStash["shake2"] =
-        platform::transition::to(pet_, {.rotation = 10, .time = 200, .onComplete = [this] { shake1(); }});
+        platform::tween::to(pet_, {.rotation = 10, .time = 200, .onComplete = [this] { shake1(); }});
 }
 
 void SaveAnimal::runOff() {
@@ -138,11 +138,11 @@ void SaveAnimal::runOff() {
     const auto& g = app::g();
     using platform::easing::inQuad;
     using platform::easing::outQuad;
-    platform::transition::to(pet_, {.x = g.screenH / 14 * 4, .time = 800, .easing = inQuad});
-    platform::transition::to(
+    platform::tween::to(pet_, {.x = g.screenH / 14 * 4, .time = 800, .easing = inQuad});
+    platform::tween::to(
         pet_,
         {.x = g.screenH / 10 * 14, .y = g.screenH / 2 + 80, .time = 800, .delay = 1000, .easing = inQuad});
-    platform::transition::to(
+    platform::tween::to(
         pet_,
         {.x = g.screenW / 2 - 480, .y = g.screenH / 2 + 280, .time = 800, .delay = 2500, .easing = outQuad});
 }

@@ -63,7 +63,7 @@ void StoryPage::makeSkip(Group* layer, const PageLayout& at) {
             app::cancelAllTransitions();
             app::cancelAllTimers();
             audio().stop(0);
-            timer::performWithDelay(40, [](const TimerEvent&) { composer::gotoScene("game"); });
+            timer::performWithDelay(40, [](const TimerEvent&) { scenes::gotoScene("game"); });
             display::setFocus(nullptr);
         }
         return true;
@@ -78,7 +78,7 @@ void StoryPage::show(Phase p) {
     storedTimer("playAudio", timer::performWithDelay(500, [this](const TimerEvent&) { audio().play(narration_); }));
     const std::string next = next_;
     storedTimer("goNextScreen",
-                timer::performWithDelay(advanceMs_, [next](const TimerEvent&) { composer::gotoScene(next); }));
+                timer::performWithDelay(advanceMs_, [next](const TimerEvent&) { scenes::gotoScene(next); }));
 }
 
 void StoryPage::hide(Phase p) {

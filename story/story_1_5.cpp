@@ -47,7 +47,7 @@ const PetPlace kPets[] = {
 void wobble(std::weak_ptr<DisplayObject> pet, const std::string& key, const std::string& other, double to) {
     auto p = pet.lock();
     if (!p) return;
-    app::g().transitionStash[key] = transition::to(p, {.rotation = to, .time = 200, .onComplete = [pet, key, other, to] {
+    app::g().transitionStash[key] = tween::to(p, {.rotation = to, .time = 200, .onComplete = [pet, key, other, to] {
         wobble(pet, other, key, -to);
     }});
 }
@@ -57,10 +57,10 @@ void hop(std::weak_ptr<DisplayObject> pet, std::string key1, std::string key2, d
     auto p = pet.lock();
     if (!p) return;
     const double d = random::range(50, 250);
-    app::g().transitionStash[key1] = transition::to(p, {.y = toY, .time = d, .onComplete = [=] {
+    app::g().transitionStash[key1] = tween::to(p, {.y = toY, .time = d, .onComplete = [=] {
         auto q = pet.lock();
         if (!q) return;
-        app::g().transitionStash[key2] = transition::to(q, {.y = homeY, .time = d, .onComplete = [=] {
+        app::g().transitionStash[key2] = tween::to(q, {.y = homeY, .time = d, .onComplete = [=] {
             hop(pet, key1, key2, homeY, toY);
         }});
     }});
@@ -130,7 +130,7 @@ public:
             app::playShared("audio_applause");
         });
         g.timerStash["goNextScreen"] = timer::performWithDelay(
-            7500, [](const TimerEvent&) { composer::gotoScene("menu_start", {"fade", 1000}); });
+            7500, [](const TimerEvent&) { scenes::gotoScene("menu_start", {"fade", 1000}); });
     }
 
     void hide(Phase p) override {

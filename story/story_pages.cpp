@@ -19,7 +19,7 @@ void tear(Group* layer, std::string path, double x0, double y0, double x1, doubl
     t->name = path;
     std::weak_ptr<Image> weak = t;
     std::weak_ptr<DisplayObject> weakLayer = layer->shared_from_this();
-    app::g().transitionStash[key] = transition::to(
+    app::g().transitionStash[key] = tween::to(
         t, {.x = x1, .y = y1, .xScale = 0.5, .yScale = 0.5, .rotation = rot, .alpha = 0.5, .time = 1000,
             .onComplete = [=] {
                 if (auto tt = weak.lock()) tt->removeSelf();
@@ -40,9 +40,9 @@ void swing(std::weak_ptr<DisplayObject> obj, TweenParams there, TweenParams back
         if (!q) return;
         TweenParams r = back;
         r.onComplete = [=] { swing(obj, there, back, key1, key2); };
-        app::g().transitionStash[key2] = transition::to(q, r);
+        app::g().transitionStash[key2] = tween::to(q, r);
     };
-    app::g().transitionStash[key1] = transition::to(o, p);
+    app::g().transitionStash[key1] = tween::to(o, p);
 }
 
 class Story1 : public StoryPage {
@@ -147,9 +147,9 @@ private:
         if (i >= chain->size()) return;
         auto o = (*chain)[i];
         const std::string n = std::to_string(i + 1);
-        stored("pulse_grow_" + n, transition::to(o, {.xScale = 1.8, .yScale = 1.8, .time = 400, .onComplete = [=] {
+        stored("pulse_grow_" + n, tween::to(o, {.xScale = 1.8, .yScale = 1.8, .time = 400, .onComplete = [=] {
                                                         stored("pulse_shrink_" + n,
-                                                               transition::to(o, {.xScale = 1, .yScale = 1, .time = 400,
+                                                               tween::to(o, {.xScale = 1, .yScale = 1, .time = 400,
                                                                                   .onComplete = [=] { pulse(chain, i + 1); }}));
                                                     }}));
     }
@@ -170,7 +170,7 @@ protected:
         image(dogLayer.get(), "images/story_4a_polly.png", 138, 179, at.W / 2 - 20, at.H / 2, at.tablet ? 1 : 0.8);
         image(captionLayer.get(), "images/story_4a_text.png", 339, 50, at.W / 2, at.B - 37);
         // Not stored: it ends by itself, or with the page's view.
-        transition::from(backdrop, {.xScale = 0.1, .yScale = 0.1, .time = 1500, .delay = 1000, .easing = easing::outExpo});
+        tween::from(backdrop, {.xScale = 0.1, .yScale = 0.1, .time = 1500, .delay = 1000, .easing = easing::outExpo});
         spin(backdrop);
         return skipLayer.get();
     }
@@ -179,7 +179,7 @@ private:
     static void spin(std::weak_ptr<DisplayObject> obj) {
         auto o = obj.lock();
         if (!o) return;
-        stored("spin", transition::to(o, {.rotation = o->rotation - 360, .time = 6000, .onComplete = [obj] { spin(obj); }}));
+        stored("spin", tween::to(o, {.rotation = o->rotation - 360, .time = 6000, .onComplete = [obj] { spin(obj); }}));
     }
 };
 

@@ -145,12 +145,12 @@ void Tweens::advance(double t, const std::function<void(double)>& setNow) {
     std::erase_if(tweens_, [](const Entry& e) { return e.dead; });
 }
 
-void TweenHandle::cancel() const { transition::cancel(*this); }
-void TweenHandle::pause() const { transition::pause(*this); }
-void TweenHandle::resume() const { transition::resume(*this); }
+void TweenHandle::cancel() const { tween::cancel(*this); }
+void TweenHandle::pause() const { tween::pause(*this); }
+void TweenHandle::resume() const { tween::resume(*this); }
 bool TweenHandle::isActive() const { return Engine::get().tweens().isActive(*this); }
 
-namespace transition {
+namespace tween {
 TweenHandle to(const std::shared_ptr<DisplayObject>& obj, TweenParams params) {
     auto& eng = Engine::get();
     return eng.tweens().add(eng.now(), obj, std::move(params), false);
@@ -162,6 +162,6 @@ TweenHandle from(const std::shared_ptr<DisplayObject>& obj, TweenParams params) 
 void cancel(TweenHandle h) { Engine::get().tweens().cancel(h); }
 void pause(TweenHandle h) { Engine::get().tweens().pause(h, Engine::get().now()); }
 void resume(TweenHandle h) { Engine::get().tweens().resume(h, Engine::get().now()); }
-}  // namespace transition
+}  // namespace tween
 
 }  // namespace platform

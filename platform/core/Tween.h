@@ -46,13 +46,13 @@ private:
     std::uint64_t id_ = 0;
 };
 
-namespace transition {
+namespace tween {
 TweenHandle to(const std::shared_ptr<DisplayObject>& obj, TweenParams params);
 TweenHandle from(const std::shared_ptr<DisplayObject>& obj, TweenParams params);
 void cancel(TweenHandle h);
 void pause(TweenHandle h);
 void resume(TweenHandle h);
-}  // namespace transition
+}  // namespace tween
 
 class Tweens {
 public:

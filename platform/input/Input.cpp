@@ -146,13 +146,13 @@ void Input::deliverTap(double x, double y, int count, double now) {
     }
 }
 
-namespace runtime {
+namespace loop {
 std::uint64_t addTouchListener(std::function<bool(TouchEvent&)> l) {
     return Engine::get().input().addScreenTouchListener(std::move(l));
 }
 void removeTouchListener(std::uint64_t id) { Engine::get().input().removeScreenTouchListener(id); }
 std::uint64_t addEnterFrame(std::function<void(double)> l) { return Engine::get().addEnterFrame(std::move(l)); }
 void removeEnterFrame(std::uint64_t id) { Engine::get().removeEnterFrame(id); }
-}  // namespace runtime
+}  // namespace loop
 
 }  // namespace platform

@@ -76,13 +76,13 @@ private:
     int tapCount_ = 0;
 };
 
-namespace runtime {
+namespace loop {
 // Screen-wide touch listeners get what no object claimed.
 std::uint64_t addTouchListener(std::function<bool(TouchEvent&)> l);
 void removeTouchListener(std::uint64_t id);
 // Per-frame listeners, called once a frame with the frame time (ms).
 std::uint64_t addEnterFrame(std::function<void(double now)> l);
 void removeEnterFrame(std::uint64_t id);
-}  // namespace runtime
+}  // namespace loop
 
 }  // namespace platform

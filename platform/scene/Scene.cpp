@@ -202,12 +202,12 @@ std::string SceneManager::overlayName() const { return overlay_ ? overlay_->name
 Scene* SceneManager::current() const { return current_; }
 Scene* SceneManager::overlay() const { return overlay_; }
 
-namespace composer {
+namespace scenes {
 bool gotoScene(const std::string& name, const SceneOptions& o) { return Engine::get().scenes().gotoScene(name, o); }
 bool showOverlay(const std::string& name, const SceneOptions& o) { return Engine::get().scenes().showOverlay(name, o); }
 void hideOverlay() { Engine::get().scenes().hideOverlay(); }
 void removeScene(const std::string& name) { Engine::get().scenes().removeScene(name); }
 std::string currentSceneName() { return Engine::get().scenes().currentName(); }
-}  // namespace composer
+}  // namespace scenes
 
 }  // namespace platform

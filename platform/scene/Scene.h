@@ -124,12 +124,12 @@ private:
     bool busy_ = false;
 };
 
-namespace composer {
+namespace scenes {
 bool gotoScene(const std::string& name, const SceneOptions& o = {});
 bool showOverlay(const std::string& name, const SceneOptions& o = {});
 void hideOverlay();
 void removeScene(const std::string& name);
 std::string currentSceneName();
-}  // namespace composer
+}  // namespace scenes
 
 }  // namespace platform

@@ -34,7 +34,7 @@ TEST_F(RegistryTest, CancelOfAllStopsWhatIsRegisteredAndStartsAfresh) {
     auto box = platform::display::newRect(nullptr, 0, 0, 10, 10);
     bool tweenDone = false;
     g().transitionStash["slide"] =
-        platform::transition::to(box, {.x = 100, .time = 200, .onComplete = [&] { tweenDone = true; }});
+        platform::tween::to(box, {.x = 100, .time = 200, .onComplete = [&] { tweenDone = true; }});
     advance(50);
     EXPECT_EQ(fired, 1);
     EXPECT_TRUE(g().timerStash.count("done"));  // an entry outlives its timer
@@ -89,7 +89,7 @@ TEST_F(RegistryTest, AChainThatRegistersEachStepIsStoppedForGoodByOneCancel) {
     int steps = 0;
     std::function<void(bool)> wobble = [&](bool left) {
         ++steps;
-        g().transitionStash[left ? "shake1" : "shake2"] = platform::transition::to(
+        g().transitionStash[left ? "shake1" : "shake2"] = platform::tween::to(
             obj, {.rotation = left ? -5.0 : 5.0, .time = 100, .onComplete = [&, left] { wobble(!left); }});
     };
     wobble(true);

@@ -20,7 +20,7 @@ protected:
     std::vector<DisplayObject*> cookies() { return namedObjects("images/cookie.png"); }
     // Keeps the flyer at the height of the oldest cookie on screen (the middle of its opening).
     void steerThroughOpenings() {
-        runtime::addEnterFrame([this](double) {
+        loop::addEnterFrame([this](double) {
             auto* f = flyer();
             if (!f) return;
             double target = 160;
@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(MinigameTest, NothingHappensBeforeTheFirstTouch) {
-    composer::gotoScene("minigame_3");
+    scenes::gotoScene("minigame_3");
     EXPECT_EQ(app::g().score, 0);
     EXPECT_EQ(app::g().miniGame_number, 3);
     advance(10000);
@@ -44,7 +44,7 @@ TEST_F(MinigameTest, NothingHappensBeforeTheFirstTouch) {
 }
 
 TEST_F(MinigameTest, WallCourseScoresEachOpeningOnceAndAWallEndsTheRun) {
-    composer::gotoScene("minigame_2");
+    scenes::gotoScene("minigame_2");
     advance(100);
     press(240, 160);
     steerThroughOpenings();
@@ -57,7 +57,7 @@ TEST_F(MinigameTest, WallCourseScoresEachOpeningOnceAndAWallEndsTheRun) {
     EXPECT_GE(app::g().score.value_or(0), 2);
     EXPECT_EQ(sceneName(), "minigame_2");
     // Steered into the next top wall instead, the run ends there.
-    runtime::addEnterFrame([this](double) {
+    loop::addEnterFrame([this](double) {
         if (auto* f = flyer()) f->y = 30;
     });
     const int before = *app::g().score;
@@ -67,7 +67,7 @@ TEST_F(MinigameTest, WallCourseScoresEachOpeningOnceAndAWallEndsTheRun) {
 }
 
 TEST_F(MinigameTest, CrashShakesTheViewForAMomentThenShowsTheResult) {
-    composer::gotoScene("minigame_4");
+    scenes::gotoScene("minigame_4");
     advance(100);
     press(240, 160);
     Group* view = engine().scenes().current()->view();
@@ -92,7 +92,7 @@ TEST_F(MinigameTest, CrashShakesTheViewForAMomentThenShowsTheResult) {
 }
 
 TEST_F(MinigameTest, CookieCourseHasNoSolidWallsAndScoresCookies) {
-    composer::gotoScene("minigame_1");
+    scenes::gotoScene("minigame_1");
     advance(100);
     press(240, 160);
     steerThroughOpenings();
@@ -103,7 +103,7 @@ TEST_F(MinigameTest, CookieCourseHasNoSolidWallsAndScoresCookies) {
 }
 
 TEST_F(MinigameTest, NoFlapNearTheTopAndAFreshRunOnEveryEntry) {
-    composer::gotoScene("minigame_2");
+    scenes::gotoScene("minigame_2");
     advance(100);
     press(240, 160);
     auto* f = flyer();
@@ -114,7 +114,7 @@ TEST_F(MinigameTest, NoFlapNearTheTopAndAFreshRunOnEveryEntry) {
     press(240, 160);
     EXPECT_GE(physics().linearVelocity(f).y, before);  // no upward kick
     app::g().score = 7;
-    composer::gotoScene("minigame_1");
+    scenes::gotoScene("minigame_1");
     EXPECT_EQ(app::g().score, 0);
     EXPECT_EQ(app::g().miniGame_number, 1);
     EXPECT_TRUE(walls().empty());

@@ -133,7 +133,7 @@ TEST_F(PauseTest, HomeStopsTheRoundMusicAndOpensTheLevelSelectOfTheMode) {
 TEST_F(PauseTest, ReplayCancelsEverythingWithoutAClickAndStartsTheRoundOver) {
     startPausedClock();
     auto clock = app::g().timerStash["single_playerTimer1"];
-    auto tween = platform::transition::to(blocker_, {.x = 0, .time = 5000});
+    auto tween = platform::tween::to(blocker_, {.x = 0, .time = 5000});
     app::g().transitionStash["someTween"] = tween;
     auto* roundBefore = engine().scenes().find("game");
     pause();

@@ -22,7 +22,7 @@ static void HeadlessLoopBusyScene(benchmark::State& state) {
         auto obj = objs[static_cast<std::size_t>(i * 6)];
         auto restart = std::make_shared<std::function<void()>>();
         *restart = [obj, restart] {
-            transition::to(obj, {.x = std::fmod(obj->x + 97, 480.0), .rotation = obj->rotation + 45, .time = 700,
+            tween::to(obj, {.x = std::fmod(obj->x + 97, 480.0), .rotation = obj->rotation + 45, .time = 700,
                                  .easing = easing::inOutQuad, .onComplete = *restart});
         };
         (*restart)();

@@ -21,14 +21,14 @@ TEST_F(EngineTest, AFrameRunsInputTimersTweensListenersHooksInThatOrder) {
     advance(20);
     engine().input().queueTouch(TouchPhase::Began, 100, 100);
     timer::performWithDelay(1, [&](const TimerEvent&) { order.push_back("timer"); });
-    transition::to(box, {.x = 101, .time = 1, .onComplete = [&] { order.push_back("tween"); }});
-    const auto frameId = runtime::addEnterFrame([&](double) { order.push_back("enterFrame"); });
+    tween::to(box, {.x = 101, .time = 1, .onComplete = [&] { order.push_back("tween"); }});
+    const auto frameId = loop::addEnterFrame([&](double) { order.push_back("enterFrame"); });
     const auto hookId = engine().addFrameHook([&](double dt) {
         order.push_back("hook");
         EXPECT_NEAR(dt, kFrameMs, 1e-6);
     });
     advance(kFrameMs);
-    runtime::removeEnterFrame(frameId);
+    loop::removeEnterFrame(frameId);
     engine().removeFrameHook(hookId);
     EXPECT_EQ(order, (std::vector<std::string>{"input", "timer", "tween", "enterFrame", "hook"}));
 }

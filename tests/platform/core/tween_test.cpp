@@ -12,7 +12,7 @@ protected:
 
 TEST_F(TweenTest, DefaultsAreHalfASecondLinear) {
     auto o = box();
-    transition::to(o, {.x = 100});
+    tween::to(o, {.x = 100});
     advance(250);
     EXPECT_NEAR(o->x, 50, 100.0 / 30);  // within one frame
     advance(300);
@@ -22,7 +22,7 @@ TEST_F(TweenTest, DefaultsAreHalfASecondLinear) {
 TEST_F(TweenTest, ToTakesItsStartValuesWhenTheDelayEnds) {
     auto o = box();
     bool done = false;
-    transition::to(o, {.x = 100, .time = 100, .delay = 200, .onComplete = [&] { done = true; }});
+    tween::to(o, {.x = 100, .time = 100, .delay = 200, .onComplete = [&] { done = true; }});
     advance(100);
     o->x = 50;  // moved by someone else during the delay
     advance(150);
@@ -37,7 +37,7 @@ TEST_F(TweenTest, FromJumpsAtOnceHoldsThroughTheDelayAndReturns) {
     auto o = box();
     o->alpha = 1;
     o->y = 40;
-    transition::from(o, {.y = -100, .alpha = 0, .time = 100, .delay = 300});
+    tween::from(o, {.y = -100, .alpha = 0, .time = 100, .delay = 300});
     EXPECT_DOUBLE_EQ(o->y, -100);
     EXPECT_DOUBLE_EQ(o->alpha, 0);
     advance(290);
@@ -50,7 +50,7 @@ TEST_F(TweenTest, FromJumpsAtOnceHoldsThroughTheDelayAndReturns) {
 TEST_F(TweenTest, DeltaAddsToTheStartValue) {
     auto o = box();
     o->rotation = 30;
-    transition::to(o, {.rotation = 90, .time = 100, .delta = true});
+    tween::to(o, {.rotation = 90, .time = 100, .delta = true});
     advance(200);
     EXPECT_DOUBLE_EQ(o->rotation, 120);
 }
@@ -58,7 +58,7 @@ TEST_F(TweenTest, DeltaAddsToTheStartValue) {
 TEST_F(TweenTest, CancelledTweenStopsWhereItIsAndNeverCompletes) {
     auto o = box();
     bool done = false;
-    auto h = transition::to(o, {.x = 100, .time = 1000, .onComplete = [&] { done = true; }});
+    auto h = tween::to(o, {.x = 100, .time = 1000, .onComplete = [&] { done = true; }});
     advance(500);
     h.cancel();
     const double at = o->x;
@@ -70,8 +70,8 @@ TEST_F(TweenTest, CancelledTweenStopsWhereItIsAndNeverCompletes) {
 
 TEST_F(TweenTest, OfTwoTweensOnOnePropertyTheNewerWins) {
     auto o = box();
-    transition::to(o, {.x = 100, .time = 1000});
-    transition::to(o, {.x = -100, .time = 1000});
+    tween::to(o, {.x = 100, .time = 1000});
+    tween::to(o, {.x = -100, .time = 1000});
     advance(1100);
     EXPECT_DOUBLE_EQ(o->x, -100);
 }
@@ -79,7 +79,7 @@ TEST_F(TweenTest, OfTwoTweensOnOnePropertyTheNewerWins) {
 TEST_F(TweenTest, TweenOnARemovedObjectEndsSilently) {
     auto o = box();
     bool done = false;
-    transition::to(o, {.x = 100, .time = 100, .onComplete = [&] { done = true; }});
+    tween::to(o, {.x = 100, .time = 100, .onComplete = [&] { done = true; }});
     o->removeSelf();
     advance(500);
     EXPECT_FALSE(done);
@@ -91,9 +91,9 @@ TEST_F(TweenTest, ChainStartedFromOnCompleteKeepsGoing) {
     int steps = 0;
     std::function<void()> step = [&] {
         ++steps;
-        if (steps < 4) transition::to(o, {.x = o->x + 10, .time = 50, .onComplete = step});
+        if (steps < 4) tween::to(o, {.x = o->x + 10, .time = 50, .onComplete = step});
     };
-    transition::to(o, {.x = 10, .time = 50, .onComplete = step});
+    tween::to(o, {.x = 10, .time = 50, .onComplete = step});
     advance(1000);
     EXPECT_EQ(steps, 4);
     EXPECT_DOUBLE_EQ(o->x, 40);
@@ -119,9 +119,9 @@ TEST_F(TweenTest, ChainOfTweensKeepsTimeWithoutFrameDrift) {
             endedAt = engine().now();
             return;
         }
-        transition::to(o, {.x = double(steps), .time = 100, .onComplete = step});
+        tween::to(o, {.x = double(steps), .time = 100, .onComplete = step});
     };
-    transition::to(o, {.x = 0, .time = 100, .onComplete = step});
+    tween::to(o, {.x = 0, .time = 100, .onComplete = step});
     advance(2100);
     EXPECT_EQ(steps, 20);
     EXPECT_NEAR(endedAt, 2000, 1e-6);  // twenty 100 ms steps, not twenty frames late
