@@ -103,7 +103,7 @@ class MenuStart : public platform::Scene {
                 // visit through the parents' area must not carry into the mission menu.
                 gl.free_play_mode = false;
                 playButtonClick();
-                platform::timer::performWithDelay(
+                platform::timer::schedule(
                     100, [](const platform::TimerEvent&) { platform::scenes::gotoScene("menu"); });
             }
             return true;
@@ -119,7 +119,7 @@ class MenuStart : public platform::Scene {
                 display::setFocus(nullptr);
                 b->setTouchListener(nullptr);  // one release per visit
                 b->translate(-1, -1);
-                platform::timer::performWithDelay(100, [](const platform::TimerEvent&) {
+                platform::timer::schedule(100, [](const platform::TimerEvent&) {
                     platform::scenes::gotoScene("dashboard_childLock");
                 });
             }
@@ -134,7 +134,7 @@ class MenuStart : public platform::Scene {
                     n->toFront();
                 }
             } else if (e.numTaps == 2) {
-                platform::timer::performWithDelay(100, [](const platform::TimerEvent&) {
+                platform::timer::schedule(100, [](const platform::TimerEvent&) {
                     platform::StoreOptions o;
                     o.androidAppPackageName = platform::settings::get("store_android_package");
                     o.supportedAndroidStores = {"google"};
@@ -147,7 +147,7 @@ class MenuStart : public platform::Scene {
         const std::string address = platform::settings::get(signNumber == 1 ? "website_1" : "website_2");
         sign->setTapListener([address](platform::TapEvent& e) {
             if (e.numTaps >= 2)
-                platform::timer::performWithDelay(
+                platform::timer::schedule(
                     40, [address](const platform::TimerEvent&) { platform::native().openURL(address); });
             return true;
         });

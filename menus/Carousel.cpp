@@ -228,10 +228,10 @@ void Carousel::create() {
             if (auto s = weakSlide.lock()) {
                 s->translate(1, 1);
                 // The nudge goes back in two steps, one per axis.
-                timer::performWithDelay(40, [weakSlide](const TimerEvent&) {
+                timer::schedule(40, [weakSlide](const TimerEvent&) {
                     if (auto s2 = weakSlide.lock()) s2->x -= 1;
                 });
-                timer::performWithDelay(40, [weakSlide](const TimerEvent&) {
+                timer::schedule(40, [weakSlide](const TimerEvent&) {
                     if (auto s2 = weakSlide.lock()) s2->y -= 1;
                 });
             }

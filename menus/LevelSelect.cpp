@@ -120,7 +120,7 @@ void LevelSelect::buildTiles(Group& tileLayer, const std::shared_ptr<Group>& tit
                 slideTitleIn(titleLayer);
             } else if (warningLayer) {
                 // Round 1 still locked: the dog warns instead.
-                timer::performWithDelay(500, [](const TimerEvent&) { playSlideSound(); });
+                timer::schedule(500, [](const TimerEvent&) { playSlideSound(); });
                 const double right = std::floor(g.screenW - g.screenOffsetW * 0.5);
                 auto dog = display::newImageRect(warningLayer, "images/polly_warning.png", 137, 163);
                 dog->x = right - 68.5;

@@ -13,7 +13,7 @@ void playSlideSound() {
 }
 
 void gotoSceneLater(double ms, const std::string& scene) {
-    platform::timer::performWithDelay(
+    platform::timer::schedule(
         ms, [scene](const platform::TimerEvent&) { platform::scenes::gotoScene(scene); });
 }
 

@@ -45,7 +45,7 @@ public:
         const double T = display::screenOriginY();
         g.title_topSpace = g.isTablet ? 20 : (system::pixelHeight() > 960 ? 0 : -5);
 
-        timer::performWithDelay(600, [](const TimerEvent&) {
+        timer::schedule(600, [](const TimerEvent&) {
             app::playShared("audio_soundtrack_win", {.channel = app::channel::minigameWin});
         });
 
@@ -103,20 +103,20 @@ public:
         const auto& g = app::g();
         const std::string scene = "menu_category_" + std::to_string(g.category.value_or(1)) +
                                   (g.free_play_mode.value_or(false) ? "_fp" : "");
-        timer::performWithDelay(40, [scene](const TimerEvent&) { scenes::gotoScene(scene); });
+        timer::schedule(40, [scene](const TimerEvent&) { scenes::gotoScene(scene); });
     }
 
     static void go_reset() {
         app::cancelAllTimers();
         app::cancelAllTransitions();
         const std::string scene = "minigame_" + std::to_string(app::g().miniGame_number.value_or(1));
-        timer::performWithDelay(40, [scene](const TimerEvent&) { scenes::gotoScene(scene); });
+        timer::schedule(40, [scene](const TimerEvent&) { scenes::gotoScene(scene); });
     }
 
     static void go_nextRound() {
         const NextTarget t = nextTarget();
         if (!t.scene.empty()) {
-            timer::performWithDelay(40, [t](const TimerEvent&) {
+            timer::schedule(40, [t](const TimerEvent&) {
                 scenes::gotoScene(t.scene);
                 // The carousel was built by the request just made: turn it to the mission's slide.
                 if (t.slide > 0 && app::g().gotoSlide) app::g().gotoSlide(t.slide, "snap");

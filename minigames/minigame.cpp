@@ -214,7 +214,7 @@ private:
             world.setDrawMode("normal");
             world.setLinearVelocity(flyer_.get(), 0, -kFlapVelocity);
             app::playSound("flap");
-            spawnTimer_ = timer::performWithDelay(v_.spawnInterval, [this](const TimerEvent&) { spawnPair(); }, 0);
+            spawnTimer_ = timer::schedule(v_.spawnInterval, [this](const TimerEvent&) { spawnPair(); }, 0);
             world.addBody(floor_, {.type = BodyType::Static});
             world.setCollisionListener(flyer_, [this](const CollisionEvent& e) { collided(e); });
             if (hint_) hint_->removeSelf();
@@ -290,7 +290,7 @@ private:
         runOver_ = true;
         app::playSound("gameover");
         std::weak_ptr<Group> weakView = viewRef();
-        timer::performWithDelay(20, [weakView](const TimerEvent& e) {
+        timer::schedule(20, [weakView](const TimerEvent& e) {
             auto v = weakView.lock();
             if (!v) return;
             if (e.count < kShakeTicks) {
@@ -300,7 +300,7 @@ private:
                 v->x = v->y = 0;
             }
         }, kShakeTicks);
-        timer::performWithDelay(1500, [](const TimerEvent&) { scenes::gotoScene("gameOver_miniGame"); });
+        timer::schedule(1500, [](const TimerEvent&) { scenes::gotoScene("gameOver_miniGame"); });
         spawnTimer_.cancel();
         spawnTimer_ = {};
     }

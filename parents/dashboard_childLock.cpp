@@ -56,7 +56,7 @@ public:
         exit->setTapListener([weakExit](TapEvent& e) {
             if (e.numTaps != 1) return false;
             if (auto b = weakExit.lock()) b->alpha = 0.5;
-            timer::performWithDelay(50, [weakExit](const TimerEvent&) {
+            timer::schedule(50, [weakExit](const TimerEvent&) {
                 if (auto b = weakExit.lock()) b->alpha = 1;
             });
             return false;  // on to the background beneath, whose single tap goes back
@@ -96,7 +96,7 @@ private:
         const auto page = app::g().pageName;
         if (!acceptedPage(page)) return;
         const std::string target = *page;
-        timer::performWithDelay(40, [target](const TimerEvent&) { scenes::gotoScene(target); });
+        timer::schedule(40, [target](const TimerEvent&) { scenes::gotoScene(target); });
     }
 
     void openParentsArea() {
@@ -105,7 +105,7 @@ private:
         audio().stop(app::channel::gateStops);
         if (key_) key_->rotation += 90;
         app::g().timerStash["goToGame"] =
-            timer::performWithDelay(500, [](const TimerEvent&) { scenes::gotoScene("dashboard_home"); });
+            timer::schedule(500, [](const TimerEvent&) { scenes::gotoScene("dashboard_home"); });
     }
 
     std::shared_ptr<Image> background_;

@@ -17,10 +17,10 @@ namespace {
 void flashThen(const std::shared_ptr<DisplayObject>& item, std::function<void()> action) {
     item->alpha = 0.5;
     std::weak_ptr<DisplayObject> weak = item;
-    timer::performWithDelay(50, [weak](const TimerEvent&) {
+    timer::schedule(50, [weak](const TimerEvent&) {
         if (auto o = weak.lock()) o->alpha = 1;
     });
-    timer::performWithDelay(100, [action = std::move(action)](const TimerEvent&) { action(); });
+    timer::schedule(100, [action = std::move(action)](const TimerEvent&) { action(); });
 }
 
 void openStorePage() {
@@ -92,8 +92,8 @@ public:
             if (!b) return false;
             b->alpha = 0.5;
             app::playShortEffect("audio_plop2", true);
-            timer::performWithDelay(100, [](const TimerEvent&) { contact(); });
-            timer::performWithDelay(50, [weakContact](const TimerEvent&) {
+            timer::schedule(100, [](const TimerEvent&) { contact(); });
+            timer::schedule(50, [weakContact](const TimerEvent&) {
                 if (auto o = weakContact.lock()) o->alpha = 1;
             });
             return false;

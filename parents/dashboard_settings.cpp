@@ -42,7 +42,7 @@ public:
                 app::playShortEffect("audio_plop2", true);
             } else if (e.phase == TouchPhase::Ended) {
                 display::setFocus(nullptr);
-                timer::performWithDelay(100, [](const TimerEvent&) { alertBox_resetAll(); });
+                timer::schedule(100, [](const TimerEvent&) { alertBox_resetAll(); });
                 resetButton_->alpha = 1;
             }
             return true;

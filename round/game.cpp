@@ -64,7 +64,7 @@ auto Game::guarded(F f) {
 
 void Game::registerTimer(const std::string& name, double ms, std::function<void()> fn, int iterations) {
     app::g().timerStash[name] =
-        platform::timer::performWithDelay(ms, guarded([fn](const TimerEvent&) { fn(); }), iterations);
+        platform::timer::schedule(ms, guarded([fn](const TimerEvent&) { fn(); }), iterations);
 }
 
 bool Game::freePlay() const {
@@ -309,7 +309,7 @@ void Game::makePauseButton() {
             if (!freePlay()) pauseClock();
             pauseRequested_ = true;
             std::weak_ptr<int> alive = life_;
-            platform::timer::performWithDelay(100, [this, alive](const TimerEvent&) {
+            platform::timer::schedule(100, [this, alive](const TimerEvent&) {
                 if (!alive.expired()) pauseRequested_ = false;
                 platform::scenes::showOverlay("pauseScreen");
             });
@@ -417,7 +417,7 @@ void Game::show(Phase phase) {
     // The card stands wait above the screen and drop in as the intro ends.
     for (auto& stand : {scroll_1, scroll_2})
         tween::from(stand, {.y = -370, .time = 800, .delay = 3300, .easing = easing::outBounce});
-    platform::timer::performWithDelay(3500, [](const TimerEvent&) { app::playShared("audio_flap"); });
+    platform::timer::schedule(3500, [](const TimerEvent&) { app::playShared("audio_flap"); });
     if (!freePlay()) registerTimer("realtimer", 4150, [this] { startClock(); });
     registerTimer("beginrandomize", 4000, [this] {
         begin_randomize();
@@ -537,7 +537,7 @@ void Game::onLetterTouch(const platform::TapEvent& tap, bool onCorrectCard) {
 void Game::show_weaponStrikeDamage() {
     if (current_counter == 0) {
         // Not registered: the fanfare plays even when the clock runs out in the meantime.
-        platform::timer::performWithDelay(500, [](const TimerEvent&) { app::playShared("audio_done"); });
+        platform::timer::schedule(500, [](const TimerEvent&) { app::playShared("audio_done"); });
         polly_dog->isVisible = false;
         polly_jumping->isVisible = true;
         polly_jumping->play();
@@ -689,7 +689,7 @@ void Game::timeUp() {
     audio.stop();
     app::cancelAllTimers();
     app::g().roundFailed = "yes";
-    platform::timer::performWithDelay(
+    platform::timer::schedule(
         10, [](const TimerEvent&) { platform::scenes::gotoScene("gameOver_score"); });
 }
 

@@ -91,7 +91,7 @@ void GameOverScore::create() {
     counter2 = 0;
 
     // The winning music is not registered: it starts whatever the buttons cancel.
-    platform::timer::performWithDelay(
+    platform::timer::schedule(
         600, [](const platform::TimerEvent&) { app::playShared("audio_soundtrack_win"); });
 
     layOut();
@@ -214,7 +214,7 @@ void GameOverScore::buildScoreCard() {
     }
 
     app::g().timerStash["firstScore"] =
-        platform::timer::performWithDelay(100, [this](const platform::TimerEvent&) { firstScore(); });
+        platform::timer::schedule(100, [this](const platform::TimerEvent&) { firstScore(); });
 }
 
 void GameOverScore::playDing(int k) {
@@ -226,7 +226,7 @@ void GameOverScore::firstScore() {
     auto& stash = app::g().timerStash;
     auto next = [this] {
         app::g().timerStash["secondScore"] =
-            platform::timer::performWithDelay(100, [this](const platform::TimerEvent&) { secondScore(); });
+            platform::timer::schedule(100, [this](const platform::TimerEvent&) { secondScore(); });
     };
     if (score_ == 0) {
         text->setText("0");
@@ -234,7 +234,7 @@ void GameOverScore::firstScore() {
         next();
         return;
     }
-    stash["normalScore"] = platform::timer::performWithDelay(
+    stash["normalScore"] = platform::timer::schedule(
         10,
         [this, next](const platform::TimerEvent&) {
             if (!view()) return;
@@ -253,7 +253,7 @@ void GameOverScore::secondScore() {
     text2->isVisible = true;
     auto next = [this] {
         app::g().timerStash["thirdScore"] =
-            platform::timer::performWithDelay(500, [this](const platform::TimerEvent&) { thirdScore(); });
+            platform::timer::schedule(500, [this](const platform::TimerEvent&) { thirdScore(); });
     };
     if (time_ <= 0) {
         // Only a won round reaches this card, and it always has a second left; should one
@@ -262,7 +262,7 @@ void GameOverScore::secondScore() {
         next();
         return;
     }
-    app::g().timerStash["BonusTime"] = platform::timer::performWithDelay(
+    app::g().timerStash["BonusTime"] = platform::timer::schedule(
         1,
         [this, next](const platform::TimerEvent&) {
             if (!view()) return;
@@ -281,7 +281,7 @@ void GameOverScore::thirdScore() {
     text3->isVisible = true;
     playDing(3);
     app::g().timerStash["showStarsFunction"] =
-        platform::timer::performWithDelay(100, [this](const platform::TimerEvent&) { showStars(); });
+        platform::timer::schedule(100, [this](const platform::TimerEvent&) { showStars(); });
 }
 
 void GameOverScore::showStars() {
@@ -290,13 +290,13 @@ void GameOverScore::showStars() {
     const Rating r = ratingFor(RealtotalScore);
     for (int k = 1; k <= r.stars; ++k) {
         g.timerStash["goldStar" + std::to_string(k)] =
-            platform::timer::performWithDelay(r.starAt[k - 1], [this, k](const platform::TimerEvent&) {
+            platform::timer::schedule(r.starAt[k - 1], [this, k](const platform::TimerEvent&) {
                 if (!view()) return;
                 goldStars_[k - 1]->isVisible = true;
                 playDing(k);
             });
     }
-    g.timerStash["applause"] = platform::timer::performWithDelay(
+    g.timerStash["applause"] = platform::timer::schedule(
         r.applauseAt, [](const platform::TimerEvent&) { app::playShared("audio_applause"); });
     // Saved before the row appears, so no button can leave with the result unsaved.
     if (!(g.free_play_mode && *g.free_play_mode)) {
@@ -338,7 +338,7 @@ void cancelRegistries() {
 
 // The scene changes are not registered, so the cancel of all never stops them.
 void changeSceneSoon(const std::string& name) {
-    platform::timer::performWithDelay(
+    platform::timer::schedule(
         40, [name](const platform::TimerEvent&) { platform::scenes::gotoScene(name); });
 }
 

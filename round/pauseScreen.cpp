@@ -24,7 +24,7 @@ void restoreVolume() {
 }
 
 void afterDelay(double ms, std::function<void()> fn) {
-    platform::timer::performWithDelay(ms, [fn = std::move(fn)](const platform::TimerEvent&) { fn(); });
+    platform::timer::schedule(ms, [fn = std::move(fn)](const platform::TimerEvent&) { fn(); });
 }
 
 void go_reset() {

@@ -94,9 +94,9 @@ void SaveAnimal::create() {
     lock_->play();
 
     // None of the scene's timers is registered: nothing cuts the rescue short.
-    platform::timer::performWithDelay(600,
+    platform::timer::schedule(600,
                                       [](const platform::TimerEvent&) { app::playShared("audio_padlock"); });
-    platform::timer::performWithDelay(1500, [this](const platform::TimerEvent&) { release(); });
+    platform::timer::schedule(1500, [this](const platform::TimerEvent&) { release(); });
 }
 
 void SaveAnimal::release() {
@@ -105,7 +105,7 @@ void SaveAnimal::release() {
     lock_->isVisible = false;
     platform::tween::from(confetti_, {.y = -80, .time = 800});
     app::playShared("audio_releasePet");
-    platform::timer::performWithDelay(
+    platform::timer::schedule(
         2400, [voice = voiceFor(petNumber_)](const platform::TimerEvent&) { app::playShared(voice); });
     platform::tween::to(
         pet_, {.rotation = 360, .time = 800, .delay = 700, .onComplete = [this] { shake1(); }});
@@ -115,7 +115,7 @@ void SaveAnimal::release() {
                                     .easing = platform::easing::inQuad,
                                     .onComplete = [this] { runOff(); }});
     platform::tween::to(cage_, {.y = -100, .time = 800, .delay = 300});
-    platform::timer::performWithDelay(
+    platform::timer::schedule(
         5800, [](const platform::TimerEvent&) { platform::scenes::gotoScene("gameOver_score"); });
 }
 

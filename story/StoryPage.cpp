@@ -63,7 +63,7 @@ void StoryPage::makeSkip(Group* layer, const PageLayout& at) {
             app::cancelAllTransitions();
             app::cancelAllTimers();
             audio().stop(0);
-            timer::performWithDelay(40, [](const TimerEvent&) { scenes::gotoScene("game"); });
+            timer::schedule(40, [](const TimerEvent&) { scenes::gotoScene("game"); });
             display::setFocus(nullptr);
         }
         return true;
@@ -75,10 +75,10 @@ void StoryPage::show(Phase p) {
         narration_ = audio().loadStream(narrationPath_);
         return;
     }
-    storedTimer("playAudio", timer::performWithDelay(500, [this](const TimerEvent&) { audio().play(narration_); }));
+    storedTimer("playAudio", timer::schedule(500, [this](const TimerEvent&) { audio().play(narration_); }));
     const std::string next = next_;
     storedTimer("goNextScreen",
-                timer::performWithDelay(advanceMs_, [next](const TimerEvent&) { scenes::gotoScene(next); }));
+                timer::schedule(advanceMs_, [next](const TimerEvent&) { scenes::gotoScene(next); }));
 }
 
 void StoryPage::hide(Phase p) {

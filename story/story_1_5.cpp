@@ -122,14 +122,14 @@ public:
             finale_ = audio().loadSound("audio/audio_finale.mp3");
             return;
         }
-        g.timerStash["playAudio"] = timer::performWithDelay(500, [this](const TimerEvent&) {
+        g.timerStash["playAudio"] = timer::schedule(500, [this](const TimerEvent&) {
             narrationChannel_ = audio().play(narration_);
             finaleChannel_ = audio().play(finale_);
         });
-        g.timerStash["playApplause"] = timer::performWithDelay(3500, [](const TimerEvent&) {
+        g.timerStash["playApplause"] = timer::schedule(3500, [](const TimerEvent&) {
             app::playShared("audio_applause");
         });
-        g.timerStash["goNextScreen"] = timer::performWithDelay(
+        g.timerStash["goNextScreen"] = timer::schedule(
             7500, [](const TimerEvent&) { scenes::gotoScene("menu_start", {"fade", 1000}); });
     }
 

@@ -23,7 +23,7 @@ void tear(Group* layer, std::string path, double x0, double y0, double x1, doubl
         t, {.x = x1, .y = y1, .xScale = 0.5, .yScale = 0.5, .rotation = rot, .alpha = 0.5, .time = 1000,
             .onComplete = [=] {
                 if (auto tt = weak.lock()) tt->removeSelf();
-                app::g().timerStash[key + "_pause"] = timer::performWithDelay(200, [=](const TimerEvent&) {
+                app::g().timerStash[key + "_pause"] = timer::schedule(200, [=](const TimerEvent&) {
                     auto l = std::static_pointer_cast<Group>(weakLayer.lock());
                     if (l && l->inStage()) tear(l.get(), path, x0, y0, x1, y1, rot, key);
                 });

@@ -98,7 +98,7 @@ void TimerHandle::resume() const { timer::resume(*this); }
 bool TimerHandle::isActive() const { return Engine::get().timers().isActive(*this); }
 
 namespace timer {
-TimerHandle performWithDelay(double delayMs, TimerListener listener, int iterations) {
+TimerHandle schedule(double delayMs, TimerListener listener, int iterations) {
     auto& eng = Engine::get();
     return eng.timers().start(eng.now(), delayMs, std::move(listener), iterations);
 }

@@ -40,7 +40,7 @@ private:
 
 namespace timer {
 // iterations: 1 for one shot, N for N ticks, 0 or -1 for without end.
-TimerHandle performWithDelay(double delayMs, TimerListener listener, int iterations = 1);
+TimerHandle schedule(double delayMs, TimerListener listener, int iterations = 1);
 void cancel(TimerHandle h);
 void pause(TimerHandle h);
 void resume(TimerHandle h);

@@ -13,7 +13,7 @@ namespace {
 class RegistryTest : public testing_support::GameFixture {
   protected:
     platform::TimerHandle count(int& n, double ms, int iterations = 1) {
-        return platform::timer::performWithDelay(
+        return platform::timer::schedule(
             ms, [&n](const platform::TimerEvent&) { ++n; }, iterations);
     }
 };
@@ -67,7 +67,7 @@ TEST_F(RegistryTest, ReplacedEntryRunsOnUnregistered) {
 
 TEST_F(RegistryTest, CancelInsideARegisteredTimersOwnCallback) {
     int ticks = 0, afterwards = 0;
-    g().timerStash["realtimer"] = platform::timer::performWithDelay(
+    g().timerStash["realtimer"] = platform::timer::schedule(
         100,
         [&](const platform::TimerEvent& e) {
             ++ticks;

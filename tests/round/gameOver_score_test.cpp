@@ -227,7 +227,7 @@ TEST_F(ResultScreenTest, ButtonsLeadToTheirTargetsInBothModes) {
         open();
         advanceTo(2000);
         app::g().timerStash["other"] =
-            platform::timer::performWithDelay(5000, [](const platform::TimerEvent&) {});
+            platform::timer::schedule(5000, [](const platform::TimerEvent&) {});
         press(c.buttonX, kRowY);
         EXPECT_TRUE(app::g().timerStash.empty());  // the release cancels both registries
         EXPECT_TRUE(app::g().transitionStash.empty());

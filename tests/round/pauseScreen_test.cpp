@@ -35,7 +35,7 @@ class PauseTest : public testing_support::GameFixture {
     // The round clock as the round leaves it when its pause button is pressed.
     void startPausedClock(int* ticks = nullptr) {
         for (const char* name : {"single_playerTimer1", "single_playerTimer2", "single_playerTimer3"}) {
-            auto h = platform::timer::performWithDelay(
+            auto h = platform::timer::schedule(
                 1000,
                 [ticks](const platform::TimerEvent&) {
                     if (ticks) ++*ticks;

@@ -28,7 +28,7 @@ static void HeadlessLoopBusyScene(benchmark::State& state) {
         (*restart)();
     }
     int ticks = 0;
-    for (int i = 0; i < 20; ++i) timer::performWithDelay(50 + i * 7, [&](const TimerEvent&) { ++ticks; }, 0);
+    for (int i = 0; i < 20; ++i) timer::schedule(50 + i * 7, [&](const TimerEvent&) { ++ticks; }, 0);
     for (auto _ : state) Engine::get().advance(1000);
     state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     benchmark::DoNotOptimize(ticks);

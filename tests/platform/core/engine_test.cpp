@@ -20,7 +20,7 @@ TEST_F(EngineTest, AFrameRunsInputTimersTweensListenersHooksInThatOrder) {
     });
     advance(20);
     engine().input().queueTouch(TouchPhase::Began, 100, 100);
-    timer::performWithDelay(1, [&](const TimerEvent&) { order.push_back("timer"); });
+    timer::schedule(1, [&](const TimerEvent&) { order.push_back("timer"); });
     tween::to(box, {.x = 101, .time = 1, .onComplete = [&] { order.push_back("tween"); }});
     const auto frameId = loop::addEnterFrame([&](double) { order.push_back("enterFrame"); });
     const auto hookId = engine().addFrameHook([&](double dt) {

@@ -6,8 +6,8 @@
 TEST(NextWake, IsTheEarliestRunningTimer) {
     auto& e = platform::Engine::boot({});
     EXPECT_GT(e.nextWake(), 1e12) << "no timer: nothing to wake for";
-    auto late = platform::timer::performWithDelay(900, [](const platform::TimerEvent&) {});
-    auto soon = platform::timer::performWithDelay(300, [](const platform::TimerEvent&) {}, 0);
+    auto late = platform::timer::schedule(900, [](const platform::TimerEvent&) {});
+    auto soon = platform::timer::schedule(300, [](const platform::TimerEvent&) {}, 0);
     EXPECT_DOUBLE_EQ(e.nextWake(), 300);
     soon.pause();
     EXPECT_DOUBLE_EQ(e.nextWake(), 900) << "a paused timer never falls due";

@@ -12,7 +12,7 @@ class TimerTest : public testing_support::GameFixture {};
 TEST_F(TimerTest, RepeatingTicksAreEachDeliveredAtTheirOwnDueTimeWithoutDrift) {
     std::vector<std::pair<int, double>> ticks;
     // 10 ms is shorter than a frame: several ticks fall due in one frame, all delivered in order.
-    timer::performWithDelay(10, [&](const TimerEvent& e) { ticks.emplace_back(e.count, engine().now()); }, 5);
+    timer::schedule(10, [&](const TimerEvent& e) { ticks.emplace_back(e.count, engine().now()); }, 5);
     advance(100);
     ASSERT_EQ(ticks.size(), 5u);
     for (int i = 0; i < 5; ++i) {
@@ -24,7 +24,7 @@ TEST_F(TimerTest, RepeatingTicksAreEachDeliveredAtTheirOwnDueTimeWithoutDrift) {
 TEST_F(TimerTest, EndlessTimerRunsUntilCancelledAndIterationsZeroOrMinusOneMeanEndless) {
     for (int iterations : {0, -1}) {
         int n = 0;
-        auto h = timer::performWithDelay(100, [&](const TimerEvent&) { ++n; }, iterations);
+        auto h = timer::schedule(100, [&](const TimerEvent&) { ++n; }, iterations);
         advance(1000);
         EXPECT_EQ(n, 10) << iterations;
         h.cancel();
@@ -36,11 +36,11 @@ TEST_F(TimerTest, EndlessTimerRunsUntilCancelledAndIterationsZeroOrMinusOneMeanE
 
 TEST_F(TimerTest, TimersDueAtOnceFireInDueOrderAndListenersSeeTheirDueTime) {
     std::vector<std::string> order;
-    timer::performWithDelay(30, [&](const TimerEvent&) { order.push_back("b@" + std::to_string(int(engine().now()))); });
-    timer::performWithDelay(20, [&](const TimerEvent&) {
+    timer::schedule(30, [&](const TimerEvent&) { order.push_back("b@" + std::to_string(int(engine().now()))); });
+    timer::schedule(20, [&](const TimerEvent&) {
         order.push_back("a@" + std::to_string(int(engine().now())));
         // A timer made inside a listener counts from the listener's due time.
-        timer::performWithDelay(5, [&](const TimerEvent&) { order.push_back("c@" + std::to_string(int(engine().now()))); });
+        timer::schedule(5, [&](const TimerEvent&) { order.push_back("c@" + std::to_string(int(engine().now()))); });
     });
     advance(40);
     EXPECT_EQ(order, (std::vector<std::string>{"a@20", "c@25", "b@30"}));
@@ -48,7 +48,7 @@ TEST_F(TimerTest, TimersDueAtOnceFireInDueOrderAndListenersSeeTheirDueTime) {
 
 TEST_F(TimerTest, PauseKeepsTheRestOfTheIntervalAndResumeWaitsItOut) {
     double firedAt = -1;
-    auto h = timer::performWithDelay(1000, [&](const TimerEvent&) { firedAt = engine().now(); });
+    auto h = timer::schedule(1000, [&](const TimerEvent&) { firedAt = engine().now(); });
     advance(400);
     h.pause();
     advance(5000);
@@ -66,7 +66,7 @@ TEST_F(TimerTest, PauseKeepsTheRestOfTheIntervalAndResumeWaitsItOut) {
 TEST_F(TimerTest, CancellingItselfInsideItsListenerStopsFurtherTicks) {
     int n = 0;
     TimerHandle h;
-    h = timer::performWithDelay(10, [&](const TimerEvent& e) {
+    h = timer::schedule(10, [&](const TimerEvent& e) {
         ++n;
         if (e.count == 3) h.cancel();
     }, 0);
