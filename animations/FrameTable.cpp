@@ -18,14 +18,14 @@ std::optional<int> FrameTable::getFrameIndex(const std::string& frameName) const
     return it->second;
 }
 
-platform::SheetRef newImageSheet(const std::string& moduleName) {
+platform::SheetRef makeSheet(const std::string& moduleName) {
     auto* table = platform::require<FrameTable>(moduleName);
     if (!table) {
         platform::logLine("no frame table named " + moduleName);
         return nullptr;
     }
     const Sheet& s = table->getSheet();
-    return platform::display::newImageSheet("animations/" + moduleName + ".png", s.frames,
+    return platform::display::makeSheet("animations/" + moduleName + ".png", s.frames,
                                             s.sheetContentWidth, s.sheetContentHeight);
 }
 

@@ -39,6 +39,6 @@ class FrameTable : public platform::Module {
 
 // The image sheet of the module moduleName: "animations/" + moduleName + ".png" cut by its
 // table. Null (with a console line) for a name that is no frame table.
-platform::SheetRef newImageSheet(const std::string& moduleName);
+platform::SheetRef makeSheet(const std::string& moduleName);
 
 }  // namespace animations

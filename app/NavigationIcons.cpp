@@ -15,7 +15,7 @@ std::shared_ptr<platform::Image> make(const std::string& image, double dx,
     std::shared_ptr<platform::Image> icon;
     {
         auto holder = std::make_shared<platform::Group>();
-        icon = platform::display::newImageRect(holder.get(), image, 35, 35);
+        icon = platform::display::makeImage(holder.get(), image, 35, 35);
     }
     icon->x = g().screenOffsetW / 2 + dx;
     icon->y = std::floor(platform::display::screenOriginY() + 17.5) + 3;

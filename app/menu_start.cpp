@@ -34,47 +34,47 @@ class MenuStart : public platform::Scene {
         const double top = display::screenOriginY();
         const double bottom = s.screenH - top;
 
-        auto back = display::newGroup(view());
-        auto front = display::newGroup(view());
+        auto back = display::makeGroup(view());
+        auto front = display::makeGroup(view());
 
-        auto background = display::newImageRect(back.get(), "images/background_start.jpg", 480, 320);
+        auto background = display::makeImage(back.get(), "images/background_start.jpg", 480, 320);
         background->x = s.screenW / 2;
         background->y = s.screenH / 2;
 
-        auto alsoTry = display::newImageRect(back.get(), "images/button_alsoTry.png", 54, 71);
+        auto alsoTry = display::makeImage(back.get(), "images/button_alsoTry.png", 54, 71);
         alsoTry->x = std::floor(right) - 32;
         alsoTry->y = std::floor(top + 35.5);
 
-        auto note = display::newImageRect(front.get(), "images/button_alsoTry_note.png", 96, 47);
+        auto note = display::makeImage(front.get(), "images/button_alsoTry_note.png", 96, 47);
         note->x = alsoTry->x - 70;
         note->y = alsoTry->y + 50;
         note->isVisible = false;
 
-        button_dashboard = display::newImageRect(front.get(), "images/button_dashboard.png", 142, 35);
+        button_dashboard = display::makeImage(front.get(), "images/button_dashboard.png", 142, 35);
         button_dashboard->x = left + 68;
         button_dashboard->y = std::floor(top + 17.5) + 5;
 
         signNumber = platform::random::range(1, 2);
-        auto sign = display::newImageRect(
+        auto sign = display::makeImage(
             back.get(), "images/start_sign_" + std::to_string(signNumber) + ".png", 181, 45);
         sign->x = left + 95;
         sign->y = std::floor(bottom) + 29.5;  // wholly below the visible area at first
 
-        alert_childLocked_1 = display::newImageRect(front.get(), "images/alert_childLocked.png", 110, 29);
+        alert_childLocked_1 = display::makeImage(front.get(), "images/alert_childLocked.png", 110, 29);
         alert_childLocked_1->x = sign->x;
         alert_childLocked_1->y = sign->y - 80;
         alert_childLocked_1->isVisible = false;
 
-        auto title = display::newImageRect(front.get(), "images/start_title.png", 232, 126);
+        auto title = display::makeImage(front.get(), "images/start_title.png", 232, 126);
         title->x = s.screenW / 2 - 25;
         title->y = s.screenH / 14 * 4.1;
 
-        auto dog = display::newImageRect(front.get(), "images/start_dog.png", 138, 179);
+        auto dog = display::makeImage(front.get(), "images/start_dog.png", 138, 179);
         dog->x = std::floor(right) - 69;  // from the unscaled half width
         dog->y = s.screenH / 14 * 9;
         dog->xScale = dog->yScale = 0.8;
 
-        auto start = display::newImageRect(front.get(), "images/button_start.png", 142, 65);
+        auto start = display::makeImage(front.get(), "images/button_start.png", 142, 65);
         const platform::Point startHome{s.screenW / 2 + 15, s.screenH / 14 * 10.8};
         start->x = startHome.x;
         start->y = startHome.y;

@@ -133,26 +133,26 @@ void Carousel::create() {
 
     // 1-2. The page name, the layers and the frame.
     g.pageName = freePlay_ ? "menu_fp" : "menu";
-    auto background = display::newGroup(view);
-    auto titleLayer = display::newGroup(view);
-    display::newGroup(view);
-    display::newGroup(view);
-    auto dotsLayer = display::newGroup(view);
+    auto background = display::makeGroup(view);
+    auto titleLayer = display::makeGroup(view);
+    display::makeGroup(view);
+    display::makeGroup(view);
+    auto dotsLayer = display::makeGroup(view);
 
-    auto bg = display::newImageRect(background.get(), "images/menu_background.jpg", 480, 320);
+    auto bg = display::makeImage(background.get(), "images/menu_background.jpg", 480, 320);
     bg->x = W / 2;
     bg->y = H / 2;
-    auto bar = display::newImageRect(background.get(), "images/menu_bottom.png", 480, 54);
+    auto bar = display::makeImage(background.get(), "images/menu_bottom.png", 480, 54);
     bar->x = W / 2;
     bar->y = B - 27;
 
     if (freePlay_) {
         const double titleY = H / 18 * 3 - 10;
         auto line = [&](const std::string& text, double size, double y) {
-            auto dark = display::newText(
+            auto dark = display::makeText(
                 titleLayer.get(), {.text = text, .x = W / 2, .y = y, .font = g.fontName_3, .fontSize = size});
             dark->setFillColor(Color::rgb(0, 0, 0));
-            auto light = display::newText(
+            auto light = display::makeText(
                 titleLayer.get(),
                 {.text = text, .x = W / 2 - 1, .y = y - 1, .font = g.fontName_3, .fontSize = size});
             light->setFillColor(Color::rgb(1, 1, 1));
@@ -172,7 +172,7 @@ void Carousel::create() {
     }
 
     if (!freePlay_) {
-        auto freePlay = display::newImageRect(background.get(), "images/button_freePlay.png", 69, 43);
+        auto freePlay = display::makeImage(background.get(), "images/button_freePlay.png", 69, 43);
         freePlay->x = W / 14 * 1.5 + (g.isTablet ? 20 : 0);
         freePlay->y = B - 27.5;
         std::weak_ptr<Image> weak = freePlay;
@@ -194,8 +194,8 @@ void Carousel::create() {
     }
 
     // 3. The edge strips' layer and the slide strip above it, bound to the globals.
-    auto edgeLayer = display::newGroup(view);
-    auto strip = display::newGroup(view);
+    auto edgeLayer = display::makeGroup(view);
+    auto strip = display::makeGroup(view);
     auto build = std::make_shared<CarouselBuild>();
     build->spacing = (W - 300) + 2 * (W / 2 - 203);
     build->flick = (W - 300) / 10;
@@ -207,17 +207,17 @@ void Carousel::create() {
     g.slideNumber = g.slideNumber_prev ? *g.slideNumber_prev : 1;
     auto& store = Engine::get().store();
     for (int m = 1; m <= 4; ++m) {
-        auto slide = display::newGroup(strip.get());
+        auto slide = display::makeGroup(strip.get());
         slide->x = (m - 1) * build->spacing;
-        auto glass = display::newImageRect(slide.get(), "images/glass.png", 480, 420);
+        auto glass = display::makeImage(slide.get(), "images/glass.png", 480, 420);
         glass->x = W / 2;
         glass->y = std::floor(T);
         auto mission =
-            display::newImageRect(slide.get(), "images/menu_mission_" + std::to_string(m) + ".png", 190, 172);
+            display::makeImage(slide.get(), "images/menu_mission_" + std::to_string(m) + ".png", 190, 172);
         mission->x = W / 2;
         mission->y = H / 14 - 7;
         if (store.getString("mission" + std::to_string(m) + "_completed") == "yes") {
-            auto badge = display::newImageRect(slide.get(), "images/missionAccomplished.png", 123, 51);
+            auto badge = display::makeImage(slide.get(), "images/missionAccomplished.png", 123, 51);
             badge->x = W / 2;
             badge->y = mission->y + 71;
         }
@@ -257,7 +257,7 @@ void Carousel::create() {
     // 7. The edge strips end a drag that reaches them; the strip drags on every touch
     // but claims none, so what lies beneath still gets it.
     for (double y : {std::floor(T), B - 10}) {
-        auto edge = display::newRect(edgeLayer.get(), W / 2, y, 480, 10);
+        auto edge = display::makeRect(edgeLayer.get(), W / 2, y, 480, 10);
         edge->isVisible = false;
         edge->isHitTestable = true;
         edge->setTouchListener([build](TouchEvent& e) {
@@ -284,7 +284,7 @@ void Carousel::create() {
     // 8. Strip height, page dots and their colouring.
     strip->y = H / 8 * 3.5;
     for (int k = 1; k <= 4; ++k) {
-        auto dot = display::newImageRect(dotsLayer.get(), "images/dot.png", 11, 11);
+        auto dot = display::makeImage(dotsLayer.get(), "images/dot.png", 11, 11);
         dot->xScale = dot->yScale = 0.5;
         dot->x = W / 2 - 20 + 13 * (k - 1);
         dot->y = H / 14 * 11.6;

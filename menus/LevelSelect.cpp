@@ -26,10 +26,10 @@ bool isOne(const std::optional<StoreValue>& v) {
 // A text and its white copy one unit up and left, which gives the dark edge below right.
 std::array<std::shared_ptr<Text>, 2> shadowedText(Group* parent, const std::string& text, double x, double y,
                                                   const std::string& font, double size) {
-    auto dark = display::newText(parent, {.text = text, .x = x, .y = y, .font = font, .fontSize = size});
+    auto dark = display::makeText(parent, {.text = text, .x = x, .y = y, .font = font, .fontSize = size});
     dark->setFillColor(kBlack);
     auto light =
-        display::newText(parent, {.text = text, .x = x - 1, .y = y - 1, .font = font, .fontSize = size});
+        display::makeText(parent, {.text = text, .x = x - 1, .y = y - 1, .font = font, .fontSize = size});
     light->setFillColor(kWhite);
     return {dark, light};
 }
@@ -122,7 +122,7 @@ void LevelSelect::buildTiles(Group& tileLayer, const std::shared_ptr<Group>& tit
                 // Round 1 still locked: the dog warns instead.
                 timer::schedule(500, [](const TimerEvent&) { playSlideSound(); });
                 const double right = std::floor(g.screenW - g.screenOffsetW * 0.5);
-                auto dog = display::newImageRect(warningLayer, "images/polly_warning.png", 137, 163);
+                auto dog = display::makeImage(warningLayer, "images/polly_warning.png", 137, 163);
                 dog->x = right - 68.5;
                 dog->y = visibleBottom() - 91.5;
                 tween::from(dog, {.x = right, .time = 500, .easing = easing::outQuad});
@@ -135,13 +135,13 @@ void LevelSelect::buildPlainTiles(Group& tileLayer) {
     auto& g = app::g();
     for (int r = 1; r <= 12; ++r) {
         const tiles::TileSpot at = tiles::scrollSpot(r);
-        auto scroll = display::newImageRect(&tileLayer, "images/menu_scroll.png", 55, 65);
+        auto scroll = display::makeImage(&tileLayer, "images/menu_scroll.png", 55, 65);
         scroll->x = at.x;
         scroll->y = at.y;
-        auto number = display::newText(
+        auto number = display::makeText(
             &tileLayer,
             {.text = std::to_string(r), .x = at.x, .y = at.y + 14, .font = g.fontName_3, .fontSize = 28});
-        auto label = display::newText(
+        auto label = display::makeText(
             &tileLayer, {.text = "Level", .x = at.x, .y = at.y - 10, .font = g.fontName_3, .fontSize = 15});
         number->setFillColor(kBlack);
         label->setFillColor(kBlack);
@@ -154,7 +154,7 @@ void LevelSelect::buildPlainTiles(Group& tileLayer) {
 
 void LevelSelect::addMinigameButton(Group& background) {
     auto& g = app::g();
-    auto button = display::newImageRect(&background, "images/button_ninjaGame.png", 160, 24);
+    auto button = display::makeImage(&background, "images/button_ninjaGame.png", 160, 24);
     button->x = g.screenW / 2;
     button->y = g.screenH / 2 + 100;
     std::weak_ptr<Image> weak = button;
@@ -184,18 +184,18 @@ void LevelSelect::create() {
     Group* view = this->view();
 
     g.pageName = levelSelectName(mission_, freePlay_);
-    auto background = display::newGroup(view);
-    auto tileLayer = display::newGroup(view);
-    auto titleLayer = display::newGroup(view);
+    auto background = display::makeGroup(view);
+    auto tileLayer = display::makeGroup(view);
+    auto titleLayer = display::makeGroup(view);
     std::shared_ptr<Group> warningLayer;
-    if (!freePlay_ && mission_ > 1) warningLayer = display::newGroup(view);
+    if (!freePlay_ && mission_ > 1) warningLayer = display::makeGroup(view);
     tileLayer->y = -18;
     g.category = mission_;
 
-    auto bg = display::newImageRect(background.get(), "images/menu_background.jpg", 480, 320);
+    auto bg = display::makeImage(background.get(), "images/menu_background.jpg", 480, 320);
     bg->x = W / 2;
     bg->y = H / 2;
-    auto bar = display::newImageRect(background.get(), "images/menu_bottom.png", 480, 54);
+    auto bar = display::makeImage(background.get(), "images/menu_bottom.png", 480, 54);
     bar->x = W / 2;
     bar->y = visibleBottom() - 27;
 

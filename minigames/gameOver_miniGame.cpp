@@ -49,33 +49,33 @@ public:
             app::playShared("audio_soundtrack_win", {.channel = app::channel::minigameWin});
         });
 
-        auto backLayer = display::newGroup(view());
-        auto boardLayer = display::newGroup(view());
-        auto textLayer = display::newGroup(view());
-        auto streamerLayer = display::newGroup(view());
+        auto backLayer = display::makeGroup(view());
+        auto boardLayer = display::makeGroup(view());
+        auto textLayer = display::makeGroup(view());
+        auto streamerLayer = display::makeGroup(view());
 
-        auto bg = display::newImageRect(backLayer.get(), "images/background_score.jpg", 480, 320);
+        auto bg = display::makeImage(backLayer.get(), "images/background_score.jpg", 480, 320);
         bg->x = g.screenW / 2;
         bg->y = std::floor(T + 160);
 
-        auto board = display::newImageRect(boardLayer.get(), "images/chalkboard_bonus.png", 225, 195);
+        auto board = display::makeImage(boardLayer.get(), "images/chalkboard_bonus.png", 225, 195);
         board->x = g.screenW / 2;
         board->y = g.screenH / 2 - 30;
         tween::from(boardLayer, {.y = board->y - 180, .alpha = 0, .time = 500, .easing = easing::outQuad});
 
-        auto right = display::newImageRect(streamerLayer.get(), "images/score_streamers.png", 110, 77);
+        auto right = display::makeImage(streamerLayer.get(), "images/score_streamers.png", 110, 77);
         right->x = std::floor(g.screenW - g.screenOffsetW / 2) - 55;
         right->y = std::floor(T + 38.5);
         right->xScale = -1;  // mirrored left to right
-        auto left = display::newImageRect(streamerLayer.get(), "images/score_streamers.png", 110, 77);
+        auto left = display::makeImage(streamerLayer.get(), "images/score_streamers.png", 110, 77);
         left->x = g.screenOffsetW / 2 + 55;
         left->y = std::floor(T + 38.5);
         tween::from(streamerLayer, {.y = -80, .alpha = 0, .time = 1000, .easing = easing::outBounce});
 
-        auto caption = display::newText(textLayer.get(), {.text = " Bonus Score:  ", .x = board->x + 3,
+        auto caption = display::makeText(textLayer.get(), {.text = " Bonus Score:  ", .x = board->x + 3,
                                                           .y = board->y - 20, .font = g.fontName_3, .fontSize = 28});
         caption->setFillColor(Color::rgb(255, 255, 255));
-        auto scoreText = display::newText(textLayer.get(), {.text = std::to_string(g.score.value_or(0)),
+        auto scoreText = display::makeText(textLayer.get(), {.text = std::to_string(g.score.value_or(0)),
                                                             .x = g.screenW / 2, .y = board->y + 20,
                                                             .font = g.fontName_3, .fontSize = 42});
         scoreText->name = "score";
@@ -129,7 +129,7 @@ public:
 private:
     // Dims on the press, acts on the release; no capture, no click.
     static void button(Group* layer, const char* path, double x, double y, std::function<void()> act) {
-        auto b = display::newImageRect(layer, path, 102, 47);
+        auto b = display::makeImage(layer, path, 102, 47);
         b->x = x;
         b->y = y;
         std::weak_ptr<Image> weak = b;

@@ -42,13 +42,13 @@ public:
         H_ = g.screenH;
         resetRun();
 
-        background_ = display::newGroup(view());
-        walls_ = display::newGroup(view());
-        main_ = display::newGroup(view());
-        cookies_ = display::newGroup(view());
+        background_ = display::makeGroup(view());
+        walls_ = display::makeGroup(view());
+        main_ = display::makeGroup(view());
+        cookies_ = display::makeGroup(view());
 
-        auto flyerSheet = display::newImageSheet("images/flappy_fly.png", int(v_.flyerW), int(v_.flyerH), 2);
-        flyer_ = display::newSprite(main_.get(), flyerSheet, {{.name = "player", .start = 1, .count = 2, .time = 200}});
+        auto flyerSheet = display::makeSheet("images/flappy_fly.png", int(v_.flyerW), int(v_.flyerH), 2);
+        flyer_ = display::makeSprite(main_.get(), flyerSheet, {{.name = "player", .start = 1, .count = 2, .time = 200}});
         flyer_->name = "flyer";
         flyer_->x = W_ / 4;
         flyer_->y = H_ / 2;
@@ -56,10 +56,10 @@ public:
         flyer_->setSequence("player");
         flyer_->play();
 
-        auto sky = display::newRect(background_.get(), W_ / 2, H_ / 2, 480, 320);
+        auto sky = display::makeRect(background_.get(), W_ / 2, H_ / 2, 480, 320);
         sky->setFillGradient({Color::rgb(0.2, 0.6, 0.82, 1), Color::rgb(0.27, 0.89, 1, 1)});
 
-        floor_ = display::newImageRect(main_.get(), "images/floor.png", 600, 200);
+        floor_ = display::makeImage(main_.get(), "images/floor.png", 600, 200);
         floor_->anchorX = floor_->anchorY = 0;
         floor_->x = 0;
         floor_->y = H_ - 60;
@@ -69,33 +69,33 @@ public:
         if (v_.cookies) cookieOutline_ = traceOutline("images/cookie.png", kTraceCoarseness);
 
         const double top = display::screenOriginY();
-        auto label = display::newText(main_.get(), {.text = " Score: ", .font = g.fontName_3, .fontSize = 12});
+        auto label = display::makeText(main_.get(), {.text = " Score: ", .font = g.fontName_3, .fontSize = 12});
         label->setFillColor(Color::rgb(255, 255, 255));
         label->x = g.screenOffsetW * 0.5 + label->width() / 2 + 5;
         label->y = std::floor(top + label->height() / 2) + 5;
-        scoreText_ = display::newText(main_.get(), {.text = "0", .x = label->x + 29, .y = label->y,
+        scoreText_ = display::makeText(main_.get(), {.text = "0", .x = label->x + 29, .y = label->y,
                                                     .font = g.fontName_3, .fontSize = 12, .align = TextAlign::Center});
         scoreText_->name = "score";
         scoreText_->setFillColor(Color::rgb(1, 1, 1));
 
-        auto cloudSheet = display::newImageSheet("images/cloud.png", 128, 71, 3);
+        auto cloudSheet = display::makeSheet("images/cloud.png", 128, 71, 3);
         for (int k = 1; k <= 3; ++k) {
-            auto c = display::newSprite(background_.get(), cloudSheet, {{.name = "cloud", .start = k, .count = 1}});
+            auto c = display::makeSprite(background_.get(), cloudSheet, {{.name = "cloud", .start = k, .count = 1}});
             c->anchorX = 0;
             c->x = random::range(0, int(2 * W_));
             c->y = random::range(0, int(H_ - 300));
             clouds_.push_back(c);
         }
         for (double x : {W_ / 2, W_ + W_ / 2}) {
-            auto hill = display::newImageRect(background_.get(), "images/background.png", W_, 73);
+            auto hill = display::makeImage(background_.get(), "images/background.png", W_, 73);
             hill->anchorY = 1;
             hill->x = x;
             hill->y = H_ - 40;
             hills_.push_back(hill);
         }
 
-        auto hintSheet = display::newImageSheet("images/tap_hint.png", 115, 70, 2);
-        hint_ = display::newSprite(main_.get(), hintSheet, {{.name = "tap", .start = 1, .count = 2, .time = 750}});
+        auto hintSheet = display::makeSheet("images/tap_hint.png", 115, 70, 2);
+        hint_ = display::makeSprite(main_.get(), hintSheet, {{.name = "tap", .start = 1, .count = 2, .time = 750}});
         hint_->x = W_ / 2;
         hint_->y = H_ / 2;
         hint_->setSequence("tap");
@@ -233,7 +233,7 @@ private:
         const int r = random::range(0, int(H_ - v_.gapHeight - 110));
         const double x = W_ + 100;
         auto wall = [&](const char* path, double y) {
-            auto w = display::newImageRect(walls_.get(), path, kWallW, kWallH);
+            auto w = display::makeImage(walls_.get(), path, kWallW, kWallH);
             w->x = x;
             w->y = y;
             return w;
@@ -241,11 +241,11 @@ private:
         if (!v_.cookies) {
             p.top = wall("images/top_wall.png", 50 - 250 + r);
             p.bottom = wall("images/bottom_wall.png", 550 - 250 + v_.gapHeight + r);
-            p.sensor = display::newLine(walls_.get(), x, p.top->y, x, p.bottom->y);
+            p.sensor = display::makeLine(walls_.get(), x, p.top->y, x, p.bottom->y);
             p.sensor->alpha = 0;
             scoring_.insert(p.sensor.get());
             physics().addBody(p.sensor, {.type = BodyType::Static, .isSensor = true, .shape = ShapeKind::Line});
-            p.cookie = display::newImageRect(cookies_.get(), "images/cookie.png", 50, 16);
+            p.cookie = display::makeImage(cookies_.get(), "images/cookie.png", 50, 16);
             p.cookie->x = x;
             p.cookie->y = p.top->y + v_.cookieBelowTop;
             physics().addBody(p.bottom, {.type = BodyType::Static, .isSensor = true, .shape = ShapeKind::Outline,
@@ -257,7 +257,7 @@ private:
             p.bottom = wall("images/bottom_wall.png", 550 - 250 + v_.gapHeight + r + 100);
             p.top->isVisible = p.bottom->isVisible = false;
             p.random = random::range(-50, 50);
-            p.cookie = display::newImageRect(cookies_.get(), "images/cookie.png", 50, 16);
+            p.cookie = display::makeImage(cookies_.get(), "images/cookie.png", 50, 16);
             p.cookie->x = x;
             p.cookie->y = p.top->y + 390 - p.random;
             scoring_.insert(p.cookie.get());

@@ -51,20 +51,20 @@ void insert_dashboard_frame(Group& back, Tab current) {
     const double top = pageTop();
     const double bottom = std::floor(g.screenH - display::screenOriginY());
 
-    auto header = display::newRect(&back, g.screenW / 2, top, g.screenW, 100);
+    auto header = display::makeRect(&back, g.screenW / 2, top, g.screenW, 100);
     header->setFillGradient({Color::rgb(29, 107, 198), Color::rgb(25, 92, 174)});
     const double bodyH = g.viewableScreenH - 37;
-    auto body = display::newRect(&back, g.screenW / 2, bottom - bodyH / 2, g.screenW, bodyH);
+    auto body = display::makeRect(&back, g.screenW / 2, bottom - bodyH / 2, g.screenW, bodyH);
     body->setFillColor(Color::gray(1));
 
     for (const auto& info : kTabs) {
         const TabGeometry geo = tabGeometry(info.tab);
-        auto tab = display::newRoundedRect(&back, geo.centreX, top + 28, geo.width, 36, 6);
+        auto tab = display::makeRoundedRect(&back, geo.centreX, top + 28, geo.width, 36, 6);
         tab->setFillColor(Color::gray(1));
         tab->alpha = info.tab == current ? 1 : 0.4;
         tab->name = info.scene;
         const char* labelPath = info.tab == current && info.onLabel ? info.onLabel : info.offLabel;
-        auto label = display::newImageRect(&back, labelPath, 82, 12);
+        auto label = display::makeImage(&back, labelPath, 82, 12);
         label->x = geo.centreX + info.labelShift;
         label->y = top + 24;
         std::weak_ptr<Image> weakLabel = label;

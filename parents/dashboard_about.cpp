@@ -33,8 +33,8 @@ class DashboardAbout : public Scene {
 public:
     void create() override {
         auto& g = app::g();
-        auto back = display::newGroup(view());
-        display::newGroup(view());  // the front layer stays empty: the text lies in the scroll view
+        auto back = display::makeGroup(view());
+        display::makeGroup(view());  // the front layer stays empty: the text lies in the scroll view
         insert_dashboard_frame(*back, Tab::About);
 
         const bool tablet = g.isTablet;
@@ -44,7 +44,7 @@ public:
         g.extra["text_width"] = textWidth;
 
         // Not part of the scene's view: it lies over the page and the page removes it itself.
-        scroll_ = display::newScrollView(nullptr, {.left = 16 - spacerX,
+        scroll_ = display::makeScrollView(nullptr, {.left = 16 - spacerX,
                                                    .top = g.screenH / 2 - 190 + 104 - spacerY,
                                                    .width = g.viewableScreenW,
                                                    .height = 380});

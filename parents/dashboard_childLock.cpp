@@ -37,10 +37,10 @@ public:
         const double top = std::floor(display::screenOriginY());
         const double bottom = std::floor(g.screenH - display::screenOriginY());
 
-        auto back = display::newGroup(view());
-        auto front = display::newGroup(view());
+        auto back = display::makeGroup(view());
+        auto front = display::makeGroup(view());
 
-        background_ = display::newImageRect(back.get(), "images/background_start.jpg", 480, 320);
+        background_ = display::makeImage(back.get(), "images/background_start.jpg", 480, 320);
         background_->x = g.screenW / 2;
         background_->y = bottom - 160;
         background_->alpha = 0.4;
@@ -49,7 +49,7 @@ public:
             return false;
         });
 
-        auto exit = display::newImageRect(back.get(), "images/button_exit.png", 35, 44);
+        auto exit = display::makeImage(back.get(), "images/button_exit.png", 35, 44);
         exit->x = std::floor(g.screenW - g.screenOffsetW / 2) - 22.5;
         exit->y = top + 27;
         std::weak_ptr<Image> weakExit = exit;
@@ -62,12 +62,12 @@ public:
             return false;  // on to the background beneath, whose single tap goes back
         });
 
-        auto panel = display::newImageRect(front.get(), "images/dashboard_childLock.png", 223, 172);
+        auto panel = display::makeImage(front.get(), "images/dashboard_childLock.png", 223, 172);
         panel->x = g.screenW / 2;
         panel->y = g.screenH / 2;
         panel->setTapListener([](TapEvent&) { return true; });  // the background never sees panel taps
 
-        key_ = display::newImageRect(front.get(), "images/dashboard_key.png", 64, 28);
+        key_ = display::makeImage(front.get(), "images/dashboard_key.png", 64, 28);
         key_->name = "dashboard_key";
         key_->x = g.screenW / 2;
         key_->y = g.screenH / 2 + 45;

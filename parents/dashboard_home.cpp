@@ -57,8 +57,8 @@ class DashboardHome : public Scene {
 public:
     void create() override {
         auto& g = app::g();
-        auto back = display::newGroup(view());
-        auto front = display::newGroup(view());
+        auto back = display::makeGroup(view());
+        auto front = display::makeGroup(view());
         insert_dashboard_frame(*back, Tab::Home);
 
         const bool iPad = system::model() == "iPad";
@@ -71,11 +71,11 @@ public:
         const double ay = g.screenH / 2 + 20 + p;
         const double ah = g.viewableScreenH / 1.5;
         // The layout hangs on this box; it is never shown.
-        auto anchor = display::newRoundedRect(front.get(), ax, ay, g.viewableScreenW / 2.6, ah, 12);
+        auto anchor = display::makeRoundedRect(front.get(), ax, ay, g.viewableScreenW / 2.6, ah, 12);
         anchor->isVisible = false;
 
         const double top = ay - ah / 2 - 5;
-        auto divider = display::newLine(front.get(), ax - 104, top, ax - 104, top + 190);
+        auto divider = display::makeLine(front.get(), ax - 104, top, ax - 104, top + 190);
         divider->strokeWidth = 1;
         divider->setStrokeColor(Color::gray(0));
         divider->alpha = 0.3;
@@ -115,7 +115,7 @@ public:
 
 private:
     static std::shared_ptr<Image> image(Group* layer, const char* path, double w, double h, double x, double y) {
-        auto img = display::newImageRect(layer, path, w, h);
+        auto img = display::makeImage(layer, path, w, h);
         img->x = x;
         img->y = y;
         return img;

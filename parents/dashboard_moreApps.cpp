@@ -15,8 +15,8 @@ public:
     void create() override {
         auto& g = app::g();
         internetAvailable_ = false;
-        auto back = display::newGroup(view());
-        display::newGroup(view());
+        auto back = display::makeGroup(view());
+        display::makeGroup(view());
         insert_dashboard_frame(*back, Tab::MoreApps);
         webviewHeight_ = g.screenH - 40;
 
@@ -62,7 +62,7 @@ private:
         const std::string site = settings::get("apps_site");
         const bool safe = (site.rfind("https://", 0) == 0 || site.rfind("http://", 0) == 0) &&
                           site.find_first_of(" \t\r\n\"'<>") == std::string::npos;
-        webView_ = native().newWebView(g.screenW / 2, std::floor(display::screenOriginY()) + 28 + 155, g.screenW,
+        webView_ = native().makeWebView(g.screenW / 2, std::floor(display::screenOriginY()) + 28 + 155, g.screenW,
                                        webviewHeight_);
         webView_->onUrlRequest = [](const std::string&) { return true; };
         if (safe) {

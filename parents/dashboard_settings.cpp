@@ -16,8 +16,8 @@ class DashboardSettings : public Scene {
 public:
     void create() override {
         auto& g = app::g();
-        auto back = display::newGroup(view());
-        auto front = display::newGroup(view());
+        auto back = display::makeGroup(view());
+        auto front = display::makeGroup(view());
         insert_dashboard_frame(*back, Tab::Settings);
 
         const double bx = g.screenW / 2, by = g.screenH / 2 - 10;
@@ -100,14 +100,14 @@ private:
     }
 
     static std::shared_ptr<Image> image(Group* layer, const char* path, double w, double h, double x, double y) {
-        auto img = display::newImageRect(layer, path, w, h);
+        auto img = display::makeImage(layer, path, w, h);
         img->x = x;
         img->y = y;
         return img;
     }
 
     static void label(Group* layer, const char* text, double x, double y) {
-        auto t = display::newText(layer, {.text = text, .x = x, .y = y, .font = app::g().fontName_2, .fontSize = 13});
+        auto t = display::makeText(layer, {.text = text, .x = x, .y = y, .font = app::g().fontName_2, .fontSize = 13});
         t->setFillColor(Color::gray(0));
     }
 

@@ -45,7 +45,7 @@ std::string chars(const std::string& s, std::size_t from, std::size_t to) {
 
 // Centred text in the game font.
 std::shared_ptr<platform::Text> gameText(platform::Group* parent, const std::string& text, double size) {
-    return display::newText(parent, {.text = text, .font = app::g().fontName_3, .fontSize = size});
+    return display::makeText(parent, {.text = text, .font = app::g().fontName_3, .fontSize = size});
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ void Game::create() {
     resetRoundValues();
     makeTrack();
     makeDogs();
-    headerBar = display::newImageRect(spriteLayer.get(), "images/header_bar.png", 480, 50);
+    headerBar = display::makeImage(spriteLayer.get(), "images/header_bar.png", 480, 50);
     headerBar->name = "header_bar";
     headerBar->x = app::g().screenW / 2;
     headerBar->y = std::floor(display::screenOriginY() + 25) - 4;
@@ -114,7 +114,7 @@ void Game::makeLayers() {
                            "layer_hud",   "layer_intro",       "layer_clock_back",
                            "layer_bar",   "layer_clock_frame", "layer_blocker"};
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        *layers[i] = display::newGroup(view());
+        *layers[i] = display::makeGroup(view());
         (*layers[i])->name = names[i];
     }
     platform::audio().setMaxVolume(app::channel::all, 1);
@@ -127,7 +127,7 @@ void Game::makeLayers() {
 
     const auto& g = app::g();
     protectionScreen_2 =
-        display::newImageRect(blockerLayer.get(), "images/clear.png", g.viewableScreenW, g.viewableScreenH);
+        display::makeImage(blockerLayer.get(), "images/clear.png", g.viewableScreenW, g.viewableScreenH);
     protectionScreen_2->name = "protectionScreen_2";
     protectionScreen_2->x = g.screenW / 2;
     protectionScreen_2->y = g.screenH / 2;
@@ -208,7 +208,7 @@ void Game::resetRoundValues() {
 void Game::makeTrack() {
     const auto& g = app::g();
     const double W = g.screenW, H = g.screenH, top = display::screenOriginY();
-    background = display::newImageRect(
+    background = display::makeImage(
         trackLayer.get(), "images/background_game_" + std::to_string(g.backgroundNumber.value_or(1)) + ".jpg",
         g.viewableScreenW, g.viewableScreenH);
     background->name = "background";
@@ -218,18 +218,18 @@ void Game::makeTrack() {
     const double holeY = std::floor(H - top) - 11.5;
     for (int k = 1; k <= 10; ++k) {
         auto& hole = holes[k - 1];
-        hole = display::newImageRect(trackLayer.get(), "images/icon_hole.png", 33, 13);
+        hole = display::makeImage(trackLayer.get(), "images/icon_hole.png", 33, 13);
         hole->name = "hole_" + std::to_string(k);
         hole->x = W / 20 * (2 * k - 1) + iPad_spacer * kHolePull[k - 1];
         hole->y = holeY;
         auto& star = stars[k - 1];
-        star = display::newImageRect(trackLayer.get(), "images/icon_star.png", 21, 21);
+        star = display::makeImage(trackLayer.get(), "images/icon_star.png", 21, 21);
         star->name = "star_" + std::to_string(k);
         star->x = hole->x;
         star->y = hole->y - 10;
     }
 
-    sprite_key = display::newSprite(trackLayer.get(), animations::newImageSheet("key_animation"),
+    sprite_key = display::makeSprite(trackLayer.get(), animations::makeSheet("key_animation"),
                                     {{.name = "key_anim",
                                       .start = 1,
                                       .count = 11,
@@ -258,7 +258,7 @@ void Game::makeDogs() {
                                                       .loopDirection = platform::LoopDirection::Bounce}};
     };
     polly_jumping =
-        display::newSprite(spriteLayer.get(), animations::newImageSheet("polly_jumping"), seq(21, 500, 0));
+        display::makeSprite(spriteLayer.get(), animations::makeSheet("polly_jumping"), seq(21, 500, 0));
     polly_jumping->name = "polly_jumping";
     polly_jumping->x = star10.x;
     polly_jumping->y = star10.y - 36;
@@ -266,13 +266,13 @@ void Game::makeDogs() {
 
     // The dog waits out of view, left of the track, until the first correct answer.
     if (platform::random::range(1, 2) == 1) {
-        polly_dog = display::newSprite(spriteLayer.get(), animations::newImageSheet("polly_headbang"),
+        polly_dog = display::makeSprite(spriteLayer.get(), animations::makeSheet("polly_headbang"),
                                        seq(6, 250, 2));
         polly_dog->x = star1.x - 220;
         polly_dog->y = star1.y + 160;
     } else {
         polly_dog =
-            display::newSprite(spriteLayer.get(), animations::newImageSheet("polly_tailwag"), seq(9, 250, 2));
+            display::makeSprite(spriteLayer.get(), animations::makeSheet("polly_tailwag"), seq(9, 250, 2));
         polly_dog->x = star1.x - 250;
         polly_dog->y = star1.y + 56;
     }
@@ -291,7 +291,7 @@ void Game::makeRepeatButton() {
 
 void Game::makePauseButton() {
     const double top = display::screenOriginY();
-    button_pause = display::newImageRect(hudLayer.get(), "images/button_pause.png", 63, 60);
+    button_pause = display::makeImage(hudLayer.get(), "images/button_pause.png", 63, 60);
     button_pause->name = "button_pause";
     button_pause->xScale = button_pause->yScale = 0.4;
     button_pause->x = app::g().screenOffsetW / 2 + 16.5;
@@ -322,17 +322,17 @@ void Game::makeStandsPawsAndHud() {
     const auto& g = app::g();
     const double W = g.screenW, H = g.screenH, offW = g.screenOffsetW, top = display::screenOriginY();
     const double standY = std::floor(H - top) - 137 - 80;
-    scroll_1 = display::newImageRect(standLayer.get(), "images/scroll_game.png", 150, 274);
+    scroll_1 = display::makeImage(standLayer.get(), "images/scroll_game.png", 150, 274);
     scroll_1->name = "scroll_1";
     scroll_1->x = H / 14 * 6;
     scroll_1->y = standY;
-    scroll_2 = display::newImageRect(standLayer.get(), "images/scroll_game.png", 150, 274);
+    scroll_2 = display::makeImage(standLayer.get(), "images/scroll_game.png", 150, 274);
     scroll_2->name = "scroll_2";
     scroll_2->x = H / 14 * 15;
     scroll_2->y = standY;
 
     for (auto* paw : {&weapon_strike, &weapon_strike_damage}) {
-        *paw = display::newImageRect(hudLayer.get(), "images/paws.png", 62, 69);
+        *paw = display::makeImage(hudLayer.get(), "images/paws.png", 62, 69);
         (*paw)->x = W / 2 - 100;
         (*paw)->y = H / 2 + 80;
         (*paw)->isVisible = false;
@@ -377,11 +377,11 @@ void Game::makeClock() {
     const double top = display::screenOriginY();
     const double x = std::floor(g.screenW - g.screenOffsetW / 2) - 61.5;
     const double y = std::floor(top + 11.5) + 1;
-    clockBack = display::newImageRect(clockBackLayer.get(), "images/clock_back.png", 119, 23);
+    clockBack = display::makeImage(clockBackLayer.get(), "images/clock_back.png", 119, 23);
     clockBack->name = "clock_back";
     clockBack->x = x;
     clockBack->y = y;
-    progress_indicator = display::newRect(barLayer.get(), x, y + 1, 104, 11);
+    progress_indicator = display::makeRect(barLayer.get(), x, y + 1, 104, 11);
     progress_indicator->name = "progress_indicator";
     setBarColor(kGreen);
     // Only the part of the bar inside the mask's window shows, so the bar drains leftwards
@@ -389,7 +389,7 @@ void Game::makeClock() {
     barLayer->setMask("images/mask_bar.png");
     barLayer->maskX = x + 60;
     barLayer->maskY = 0;
-    clockFrame = display::newImageRect(clockFrameLayer.get(), "images/clock.png", 119, 23);
+    clockFrame = display::makeImage(clockFrameLayer.get(), "images/clock.png", 119, 23);
     clockFrame->name = "clock";
     clockFrame->x = x;
     clockFrame->y = y;
@@ -459,8 +459,8 @@ void Game::questions() {
     if (word) platform::audio().play(word);
     if (repeatModule_) repeatModule_->repeatSound = word;
 
-    answer1 = display::newImageRect(spriteLayer.get(), wordAsset("images/correct_", k, ".png"), 120, 180);
-    answer2 = display::newImageRect(spriteLayer.get(), wordAsset("images/incorrect_", k, ".png"), 120, 180);
+    answer1 = display::makeImage(spriteLayer.get(), wordAsset("images/correct_", k, ".png"), 120, 180);
+    answer2 = display::makeImage(spriteLayer.get(), wordAsset("images/incorrect_", k, ".png"), 120, 180);
     question = k;
     answered_ = false;
 
@@ -498,7 +498,7 @@ void Game::onLetterTouch(const platform::TapEvent& tap, bool onCorrectCard) {
     if (!onCorrectCard) {
         protectionScreen_2->isVisible = true;
         if (totalScore > 0) setScore(totalScore - 10);
-        wrong = display::newImageRect(hudLayer.get(), "images/splat.png", 125, 136);
+        wrong = display::makeImage(hudLayer.get(), "images/splat.png", 125, 136);
         wrong->name = "wrong";
         wrong->x = answer2->x;
         wrong->y = answer2->y;

@@ -79,10 +79,10 @@ void GameOverScore::create() {
     g.title_topSpace = tablet ? 20 : (tall ? 0 : -5);
     spacer_chalkboard = tablet ? 0 : (tall ? 10 : 0);
 
-    backLayer_ = platform::display::newGroup(view());
-    boardLayer_ = platform::display::newGroup(view());
-    buttonLayer_ = platform::display::newGroup(view());
-    streamerLayer_ = platform::display::newGroup(view());
+    backLayer_ = platform::display::makeGroup(view());
+    boardLayer_ = platform::display::makeGroup(view());
+    buttonLayer_ = platform::display::makeGroup(view());
+    streamerLayer_ = platform::display::makeGroup(view());
 
     if (!g.totalScore || *g.totalScore <= 0) g.totalScore = 0;
     score_ = *g.totalScore;
@@ -110,35 +110,35 @@ void GameOverScore::create() {
 }
 
 void GameOverScore::layOut() {
-    using platform::display::newImageRect;
+    using platform::display::makeImage;
     const auto& g = app::g();
     const double top = platform::display::screenOriginY();
     const double right = std::floor(g.screenW - g.screenOffsetW / 2);
 
-    auto background = newImageRect(backLayer_.get(), "images/background_score.jpg", 480, 320);
+    auto background = makeImage(backLayer_.get(), "images/background_score.jpg", 480, 320);
     background->x = g.screenW / 2;
     background->y = std::floor(top + 160);
-    dog_ = newImageRect(backLayer_.get(), "images/score_dog.png", 200, 239);
+    dog_ = makeImage(backLayer_.get(), "images/score_dog.png", 200, 239);
     dog_->x = g.screenW / 14 * 4;
     dog_->y = g.screenH / 14 * 7;
 
-    board_ = newImageRect(boardLayer_.get(), "images/chalkboard.png", 200, 227);
+    board_ = makeImage(boardLayer_.get(), "images/chalkboard.png", 200, 227);
     board_->name = "chalkboard";
     board_->x = right - 115;
     board_->y = g.screenH / 2 - 18 + spacer_chalkboard;
 
     const double streamerY = std::floor(top + 38.5);
-    auto rightStreamers = newImageRect(streamerLayer_.get(), "images/score_streamers.png", 110, 77);
+    auto rightStreamers = makeImage(streamerLayer_.get(), "images/score_streamers.png", 110, 77);
     rightStreamers->xScale = -1;
     rightStreamers->x = right - 55;
     rightStreamers->y = streamerY;
-    auto leftStreamers = newImageRect(streamerLayer_.get(), "images/score_streamers.png", 110, 77);
+    auto leftStreamers = makeImage(streamerLayer_.get(), "images/score_streamers.png", 110, 77);
     leftStreamers->x = g.screenOffsetW / 2 + 55;
     leftStreamers->y = streamerY;
 
     const double rowY = g.screenH / 13 * 10.8 + g.title_topSpace;
     auto makeButton = [&](const char* image, const char* name, double x) {
-        auto b = newImageRect(buttonLayer_.get(), image, 102, 47);
+        auto b = makeImage(buttonLayer_.get(), image, 102, 47);
         b->name = name;
         b->x = x;
         b->y = rowY;
@@ -165,7 +165,7 @@ std::shared_ptr<platform::Text> boardText(platform::Group* layer, const std::str
     o.font = app::g().fontName_3;
     o.fontSize = size;
     o.align = platform::TextAlign::Center;
-    auto t = platform::display::newText(layer, o);
+    auto t = platform::display::makeText(layer, o);
     t->setFillColor(platform::Color::rgb(1, 1, 1));
     return t;
 }
@@ -201,11 +201,11 @@ void GameOverScore::buildScoreCard() {
 
     for (int k = 0; k < 3; ++k) {
         const double x = cx + (k - 1) * 50;
-        auto empty = platform::display::newImageRect(layer, "images/star_white.png", 42, 40);
+        auto empty = platform::display::makeImage(layer, "images/star_white.png", 42, 40);
         empty->x = x;
         empty->y = cy + 44;
         empty->alpha = 0.3;
-        auto gold = platform::display::newImageRect(layer, "images/star_yellow.png", 42, 40);
+        auto gold = platform::display::makeImage(layer, "images/star_yellow.png", 42, 40);
         gold->name = "star_gold_" + std::to_string(k + 1);
         gold->x = x;
         gold->y = cy + 44;

@@ -9,7 +9,7 @@ namespace round_scene {
 
 void RepeatWordModule::insert_module_repeat_word() {
     const double top = platform::display::screenOriginY();
-    auto button = platform::display::newImageRect(nullptr, "images/icon_replay.png", 35, 35);
+    auto button = platform::display::makeImage(nullptr, "images/icon_replay.png", 35, 35);
     button->name = "button_replay";
     button->x = app::g().screenW / 2;
     button->y = std::floor(top) + 56;

@@ -63,20 +63,20 @@ void go_nextRound() {
 class PauseScreen : public platform::Scene {
   public:
     void create() override {
-        using platform::display::newImageRect;
+        using platform::display::makeImage;
         auto& g = app::g();
         g.title_topSpace = g.isTablet ? 8 : 0;
 
-        auto back = platform::display::newGroup(view());
-        platform::display::newGroup(view());  // middle layer, kept empty
-        auto front = platform::display::newGroup(view());
+        auto back = platform::display::makeGroup(view());
+        platform::display::makeGroup(view());  // middle layer, kept empty
+        auto front = platform::display::makeGroup(view());
 
         // The round plays on unheard; each channel keeps its own volume.
         platform::audio().setMasterVolume(0);
 
         const double top = platform::display::screenOriginY();
         auto background =
-            newImageRect(back.get(), "images/background_score.jpg", g.viewableScreenW, g.viewableScreenH);
+            makeImage(back.get(), "images/background_score.jpg", g.viewableScreenW, g.viewableScreenH);
         background->x = g.screenW / 2;
         background->y = std::floor(top + g.viewableScreenH / 2);
 
@@ -87,7 +87,7 @@ class PauseScreen : public platform::Scene {
         o.font = g.fontName_3;
         o.fontSize = 38;
         o.align = platform::TextAlign::Center;
-        auto title_gameOver = platform::display::newText(front.get(), o);
+        auto title_gameOver = platform::display::makeText(front.get(), o);
         title_gameOver->name = "title_gameOver";
         title_gameOver->setFillColor(platform::Color::rgb(0, 0, 0));
 
@@ -104,7 +104,7 @@ class PauseScreen : public platform::Scene {
             {"images/gameover_buttonPlay.png", "button_play", g.screenW / 2 + 125, go_nextRound},
         };
         for (const auto& b : buttons) {
-            auto button = newImageRect(front.get(), b.image, 102, 47);
+            auto button = makeImage(front.get(), b.image, 102, 47);
             button->name = b.name;
             button->x = b.x;
             button->y = rowY;

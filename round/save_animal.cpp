@@ -48,7 +48,7 @@ class SaveAnimal : public platform::Scene {
 };
 
 void SaveAnimal::create() {
-    using platform::display::newImageRect;
+    using platform::display::makeImage;
     const auto& g = app::g();
     const double top = platform::display::screenOriginY();
     const double bottom = std::floor(g.screenH - top);
@@ -56,24 +56,24 @@ void SaveAnimal::create() {
     if (petNumber_ < 1 || petNumber_ > 16)
         platform::logLine("save_animal: no pet numbered " + std::to_string(petNumber_));
 
-    auto back = platform::display::newGroup(view());
-    auto front = platform::display::newGroup(view());
+    auto back = platform::display::makeGroup(view());
+    auto front = platform::display::makeGroup(view());
 
-    auto background = newImageRect(back.get(), "images/background_saveAnimal.jpg", 480, 320);
+    auto background = makeImage(back.get(), "images/background_saveAnimal.jpg", 480, 320);
     background->x = g.screenW / 2;
     background->y = bottom - 160;
-    confetti_ = newImageRect(back.get(), "images/award_confetti.png", 468, 181);
+    confetti_ = makeImage(back.get(), "images/award_confetti.png", 468, 181);
     confetti_->name = "confetti";
     confetti_->x = g.screenW / 2;
     confetti_->y = std::floor(top + 90.5);
-    auto cageBack = newImageRect(back.get(), "images/award_cage_b.png", 255, 173);
+    auto cageBack = makeImage(back.get(), "images/award_cage_b.png", 255, 173);
     cageBack->x = g.screenW / 2;
     cageBack->y = bottom - 136.5;
-    pet_ = newImageRect(back.get(), "images/pet_" + std::to_string(petNumber_) + ".png", 200, 200);
+    pet_ = makeImage(back.get(), "images/pet_" + std::to_string(petNumber_) + ".png", 200, 200);
     pet_->name = "pet";
     pet_->x = cageBack->x;
     pet_->y = cageBack->y - 16;
-    cage_ = newImageRect(back.get(), "images/award_cage.png", 277, 181);
+    cage_ = makeImage(back.get(), "images/award_cage.png", 277, 181);
     cage_->name = "award_cage";
     cage_->x = cageBack->x;
     cage_->y = cageBack->y;
@@ -85,7 +85,7 @@ void SaveAnimal::create() {
     seq.time = 1000;
     seq.loopCount = 1;
     seq.loopDirection = platform::LoopDirection::Forward;
-    lock_ = platform::display::newSprite(front.get(), animations::newImageSheet("lock_anim"), {seq});
+    lock_ = platform::display::makeSprite(front.get(), animations::makeSheet("lock_anim"), {seq});
     lock_->name = "sprite_lock";
     lock_->xScale = lock_->yScale = 0.5;
     lock_->x = cage_->x + 160;

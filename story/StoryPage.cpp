@@ -10,7 +10,7 @@ using namespace platform;
 
 std::shared_ptr<Image> StoryPage::image(Group* layer, const std::string& path, double w, double h, double x,
                                         double y, double scale) {
-    auto img = display::newImageRect(layer, path, w, h);
+    auto img = display::makeImage(layer, path, w, h);
     img->x = x;
     img->y = y;
     img->xScale = img->yScale = scale;
@@ -46,7 +46,7 @@ void StoryPage::create() {
 }
 
 void StoryPage::makeSkip(Group* layer, const PageLayout& at) {
-    auto skip = display::newText(layer, {.text = " SKIP ", .font = app::g().fontName_3, .fontSize = 15});
+    auto skip = display::makeText(layer, {.text = " SKIP ", .font = app::g().fontName_3, .fontSize = 15});
     skip->setFillColor(Color::gray(0));
     skip->name = "skip";
     skip->x = at.R - skip->width() / 2 - 5;

@@ -73,24 +73,24 @@ public:
     void create() override {
         auto& g = app::g();
         const double T = display::screenOriginY();
-        auto bgLayer = display::newGroup(view());
-        auto dogLayer = display::newGroup(view());
-        auto petLayer = display::newGroup(view());
-        auto textLayer = display::newGroup(view());
+        auto bgLayer = display::makeGroup(view());
+        auto dogLayer = display::makeGroup(view());
+        auto petLayer = display::makeGroup(view());
+        auto textLayer = display::makeGroup(view());
 
-        auto bg = display::newImageRect(bgLayer.get(), "images/story_5a_bg.jpg", 480, 320);
+        auto bg = display::makeImage(bgLayer.get(), "images/story_5a_bg.jpg", 480, 320);
         bg->x = g.screenW / 2;
         bg->y = std::floor(g.screenH - T) - 160;
         bg->name = "story_5_bg";
 
-        auto caption = display::newImageRect(textLayer.get(), "images/story_5a_text.png", 327, 51);
+        auto caption = display::makeImage(textLayer.get(), "images/story_5a_text.png", 327, 51);
         caption->x = g.screenOffsetW / 2 + 163.5 + 10;
         caption->y = std::floor(T + 25.5) + 10;
         caption->name = "story_5_text";
 
         const double Dx = std::floor(g.screenW - g.screenOffsetW / 2) - 69;
         const double Dy = std::floor(g.screenH - T) - 89.5;
-        auto dog = display::newImageRect(dogLayer.get(), "images/story_4a_polly.png", 138, 179);
+        auto dog = display::makeImage(dogLayer.get(), "images/story_4a_polly.png", 138, 179);
         dog->x = Dx;
         dog->y = Dy;
         dog->xScale = dog->yScale = 0.8;
@@ -102,7 +102,7 @@ public:
             petLayer->y = 20;
         }
         for (const auto& p : kPets) {
-            auto pet = display::newImageRect(petLayer.get(), "images/pet_" + std::to_string(p.pet) + ".png", 200, 200);
+            auto pet = display::makeImage(petLayer.get(), "images/pet_" + std::to_string(p.pet) + ".png", 200, 200);
             pet->name = "story_5_pet_" + std::to_string(p.pet);
             pet->x = Dx + p.dx;
             pet->y = Dy + p.dy;

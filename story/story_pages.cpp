@@ -13,7 +13,7 @@ namespace {
 
 // A tear runs down the boy's cheek in a second, vanishes for 200 ms and comes back.
 void tear(Group* layer, std::string path, double x0, double y0, double x1, double y1, double rot, std::string key) {
-    auto t = display::newImageRect(layer, path, 21, 15);
+    auto t = display::makeImage(layer, path, 21, 15);
     t->x = x0;
     t->y = y0;
     t->name = path;
@@ -51,7 +51,7 @@ public:
 
 protected:
     Group* build(const PageLayout& at) override {
-        auto layer = display::newGroup(view());
+        auto layer = display::makeGroup(view());
         image(layer.get(), "images/story_1a_bg.jpg", 480, 320, at.bgX, at.bgY);
         image(layer.get(), "images/story_1a_text.png", 326, 50, at.L + 173, std::floor(at.U + 25) + 10);
         auto cage = image(layer.get(), "images/story_1a_cage.png", 98, 83, at.bgX - 60, at.bgY + 20);
@@ -72,11 +72,11 @@ public:
 
 protected:
     Group* build(const PageLayout& at) override {
-        auto bgLayer = display::newGroup(view());
-        auto dogLayer = display::newGroup(view());
-        auto bedLayer = display::newGroup(view());
-        auto manLayer = display::newGroup(view());
-        auto topLayer = display::newGroup(view());
+        auto bgLayer = display::makeGroup(view());
+        auto dogLayer = display::makeGroup(view());
+        auto bedLayer = display::makeGroup(view());
+        auto manLayer = display::makeGroup(view());
+        auto topLayer = display::makeGroup(view());
         image(bgLayer.get(), "images/story_2a_bg.jpg", 480, 320, at.bgX, at.bgY);
         image(topLayer.get(), "images/story_2a_text.png", 339, 55, at.L + 179.5, at.B - 47.5);
         auto bed = image(bedLayer.get(), "images/story_2a_bed.png", 480, 86, at.W / 2, std::floor(at.U + 43));
@@ -97,10 +97,10 @@ protected:
     Group* build(const PageLayout& at) override {
         const double spacer = at.tablet ? 6 : 0;
         app::g().extra["iPad_spacer"] = spacer;
-        auto baseLayer = display::newGroup(view());
-        auto skipLayer = display::newGroup(view());
-        auto captionLayer = display::newGroup(view());
-        auto starLayer = display::newGroup(view());
+        auto baseLayer = display::makeGroup(view());
+        auto skipLayer = display::makeGroup(view());
+        auto captionLayer = display::makeGroup(view());
+        auto starLayer = display::makeGroup(view());
         image(baseLayer.get(), "images/background_saveAnimal.jpg", 480, 320, at.bgX, at.bgY);
         image(captionLayer.get(), "images/story_3a_text.png", 358, 53, at.W / 2, at.B - 51.5);
         // On a tablet the animals keep the phone's size, without the extra offset.
@@ -122,7 +122,7 @@ protected:
                 chain.push_back(star);
             }
         }
-        auto sheet = animations::newImageSheet("key_animation");
+        auto sheet = animations::makeSheet("key_animation");
         SpriteSequence seq;
         seq.name = "key_anim";
         seq.start = 1;
@@ -130,7 +130,7 @@ protected:
         seq.time = 500;
         seq.loopCount = 0;
         seq.loopDirection = LoopDirection::Bounce;
-        auto key = display::newSprite(starLayer.get(), sheet, {seq});
+        auto key = display::makeSprite(starLayer.get(), sheet, {seq});
         key->x = hole10x - 2;
         key->y = hole10y - 25;
         key->name = "sprite_key";
@@ -161,10 +161,10 @@ public:
 
 protected:
     Group* build(const PageLayout& at) override {
-        auto baseLayer = display::newGroup(view());
-        auto skipLayer = display::newGroup(view());
-        auto dogLayer = display::newGroup(view());
-        auto captionLayer = display::newGroup(view());
+        auto baseLayer = display::makeGroup(view());
+        auto skipLayer = display::makeGroup(view());
+        auto dogLayer = display::makeGroup(view());
+        auto captionLayer = display::makeGroup(view());
         image(baseLayer.get(), "images/story_4a_bg.jpg", 480, 320, at.bgX, at.bgY);
         auto backdrop = image(baseLayer.get(), "images/story_4_bge.png", 269, 269, at.W / 2, at.H / 2, 2);
         image(dogLayer.get(), "images/story_4a_polly.png", 138, 179, at.W / 2 - 20, at.H / 2, at.tablet ? 1 : 0.8);

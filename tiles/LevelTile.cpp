@@ -74,7 +74,7 @@ void LevelTileModule::draw() {
             look = Look::Odd;
     }
 
-    auto scroll = detached(platform::display::newImageRect(
+    auto scroll = detached(platform::display::makeImage(
         nullptr, look == Look::Locked ? "images/menu_scroll_unfinished.png" : "images/menu_scroll.png", 55,
         65));
     scroll->x = at.x;
@@ -82,9 +82,9 @@ void LevelTileModule::draw() {
     // A value the game never writes leaves an invisible scroll with readable texts.
     scroll->alpha = look == Look::Odd ? 0 : 1;
 
-    auto label = detached(platform::display::newText(
+    auto label = detached(platform::display::makeText(
         nullptr, {.text = "Level", .x = at.x, .y = at.y - 10, .font = g.fontName_3, .fontSize = 15}));
-    auto number = detached(platform::display::newText(
+    auto number = detached(platform::display::makeText(
         nullptr,
         {.text = std::to_string(round_), .x = at.x, .y = at.y + 14, .font = g.fontName_3, .fontSize = 28}));
     switch (look) {
@@ -131,7 +131,7 @@ void LevelTileModule::draw() {
     }
     auto& stars = g.game_M_R_star[id];
     for (int k = 1; k <= 3; ++k) {
-        auto star = detached(platform::display::newImageRect(
+        auto star = detached(platform::display::makeImage(
             nullptr, k <= earned ? "images/star.png" : "images/star_white.png", 12, 12));
         star->x = at.x + 14 * (k - 2);
         star->y = at.y + 39;
@@ -143,7 +143,7 @@ void LevelTileModule::draw() {
 
     // Badges: the lower of the new and the remembered level shows, and is remembered.
     for (int k = 1; k <= 3; ++k) {
-        auto badge = detached(platform::display::newImageRect(
+        auto badge = detached(platform::display::makeImage(
             nullptr, "images/achievement_" + std::to_string(k) + ".png", 35, 36));
         badge->x = at.x;
         badge->y = at.y;

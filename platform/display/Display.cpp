@@ -442,7 +442,7 @@ static std::shared_ptr<T> adopt(Group* parent, std::shared_ptr<T> obj) {
     return obj;
 }
 
-std::shared_ptr<Group> newGroup(Group* parent) { return adopt(parent, std::make_shared<Group>()); }
+std::shared_ptr<Group> makeGroup(Group* parent) { return adopt(parent, std::make_shared<Group>()); }
 
 std::string resolveImage(const std::string& path) {
     const double s = contentScale();
@@ -460,7 +460,7 @@ std::string resolveImage(const std::string& path) {
     return {};
 }
 
-std::shared_ptr<Image> newImageRect(Group* parent, const std::string& path, double w, double h) {
+std::shared_ptr<Image> makeImage(Group* parent, const std::string& path, double w, double h) {
     auto img = std::make_shared<Image>();
     img->path = path;
     img->resolvedPath = resolveImage(path);
@@ -471,17 +471,17 @@ std::shared_ptr<Image> newImageRect(Group* parent, const std::string& path, doub
     return adopt(parent, img);
 }
 
-std::shared_ptr<Image> newImage(Group* parent, const std::string& path) {
+std::shared_ptr<Image> makeImageAtFileSize(Group* parent, const std::string& path) {
     const std::string plain = system::assetPath(path);
     int w = 0, h = 0;
     if (!readImageSize(plain, w, h)) {
         w = 50;
         h = 50;
     }
-    return newImageRect(parent, path, w, h);
+    return makeImage(parent, path, w, h);
 }
 
-std::shared_ptr<Text> newText(Group* parent, const TextOptions& o) {
+std::shared_ptr<Text> makeText(Group* parent, const TextOptions& o) {
     auto t = std::make_shared<Text>();
     t->x = o.x;
     t->y = o.y;
@@ -494,7 +494,7 @@ std::shared_ptr<Text> newText(Group* parent, const TextOptions& o) {
     return adopt(parent, t);
 }
 
-std::shared_ptr<Shape> newRect(Group* parent, double x, double y, double w, double h) {
+std::shared_ptr<Shape> makeRect(Group* parent, double x, double y, double w, double h) {
     auto r = std::make_shared<Shape>(Kind::Rect);
     r->x = x;
     r->y = y;
@@ -502,7 +502,7 @@ std::shared_ptr<Shape> newRect(Group* parent, double x, double y, double w, doub
     return adopt(parent, r);
 }
 
-std::shared_ptr<Shape> newRoundedRect(Group* parent, double x, double y, double w, double h, double radius) {
+std::shared_ptr<Shape> makeRoundedRect(Group* parent, double x, double y, double w, double h, double radius) {
     auto r = std::make_shared<Shape>(Kind::RoundedRect);
     r->x = x;
     r->y = y;
@@ -511,7 +511,7 @@ std::shared_ptr<Shape> newRoundedRect(Group* parent, double x, double y, double 
     return adopt(parent, r);
 }
 
-std::shared_ptr<Line> newLine(Group* parent, double x1, double y1, double x2, double y2) {
+std::shared_ptr<Line> makeLine(Group* parent, double x1, double y1, double x2, double y2) {
     auto l = std::make_shared<Line>();
     l->x = x1;
     l->y = y1;
@@ -519,8 +519,8 @@ std::shared_ptr<Line> newLine(Group* parent, double x1, double y1, double x2, do
     return adopt(parent, l);
 }
 
-SheetRef newImageSheet(const std::string& path, std::vector<Frame> frames, int sheetWidth, int sheetHeight) {
-    auto s = std::make_shared<ImageSheet>();
+SheetRef makeSheet(const std::string& path, std::vector<Frame> frames, int sheetWidth, int sheetHeight) {
+    auto s = std::make_shared<SpriteSheet>();
     s->path = path;
     s->resolvedPath = resolveImage(path);
     s->missing = s->resolvedPath.empty();
@@ -531,7 +531,7 @@ SheetRef newImageSheet(const std::string& path, std::vector<Frame> frames, int s
     return s;
 }
 
-SheetRef newImageSheet(const std::string& path, int frameW, int frameH, int numFrames) {
+SheetRef makeSheet(const std::string& path, int frameW, int frameH, int numFrames) {
     int w = 0, h = 0;
     if (!readImageSize(system::assetPath(path), w, h)) {
         w = frameW * numFrames;
@@ -540,10 +540,10 @@ SheetRef newImageSheet(const std::string& path, int frameW, int frameH, int numF
     const int cols = std::max(1, w / std::max(1, frameW));
     std::vector<Frame> frames;
     for (int i = 0; i < numFrames; ++i) frames.push_back({(i % cols) * frameW, (i / cols) * frameH, frameW, frameH});
-    return newImageSheet(path, std::move(frames), w, h);
+    return makeSheet(path, std::move(frames), w, h);
 }
 
-std::shared_ptr<Sprite> newSprite(Group* parent, const SheetRef& sheet, std::vector<SpriteSequence> sequences) {
+std::shared_ptr<Sprite> makeSprite(Group* parent, const SheetRef& sheet, std::vector<SpriteSequence> sequences) {
     auto s = std::make_shared<Sprite>();
     s->sheet = sheet;
     if (sequences.empty()) {
@@ -562,7 +562,7 @@ std::shared_ptr<Sprite> newSprite(Group* parent, const SheetRef& sheet, std::vec
     return adopt(parent, s);
 }
 
-std::shared_ptr<ScrollView> newScrollView(Group* parent, const ScrollViewOptions& o) {
+std::shared_ptr<ScrollView> makeScrollView(Group* parent, const ScrollViewOptions& o) {
     auto v = std::make_shared<ScrollView>(o);
     return adopt(parent, v);
 }

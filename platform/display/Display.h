@@ -236,14 +236,14 @@ public:
 struct Frame {
     int x = 0, y = 0, width = 0, height = 0;
 };
-struct ImageSheet {
+struct SpriteSheet {
     std::string path;
     std::string resolvedPath;
     bool missing = false;
     std::vector<Frame> frames;
     int sheetWidth = 0, sheetHeight = 0;  // of the normal-resolution file
 };
-using SheetRef = std::shared_ptr<ImageSheet>;
+using SheetRef = std::shared_ptr<SpriteSheet>;
 
 enum class LoopDirection { Forward, Bounce };
 
@@ -342,21 +342,21 @@ TextMeasure approximateTextMeasure(const std::string& text, const std::string& f
 
 namespace display {
 // Factories. parent null: the current scene layer of the stage.
-std::shared_ptr<Group> newGroup(Group* parent = nullptr);
+std::shared_ptr<Group> makeGroup(Group* parent = nullptr);
 // An image at its design size (w x h content units); the "@2x"/"@4x" variant is chosen
 // by content scale. A missing file gives a placeholder and one console line.
-std::shared_ptr<Image> newImageRect(Group* parent, const std::string& path, double w, double h);
+std::shared_ptr<Image> makeImage(Group* parent, const std::string& path, double w, double h);
 // An image at the size of its normal-resolution file.
-std::shared_ptr<Image> newImage(Group* parent, const std::string& path);
-std::shared_ptr<Text> newText(Group* parent, const TextOptions& o);
-std::shared_ptr<Shape> newRect(Group* parent, double x, double y, double w, double h);
-std::shared_ptr<Shape> newRoundedRect(Group* parent, double x, double y, double w, double h, double radius);
-std::shared_ptr<Line> newLine(Group* parent, double x1, double y1, double x2, double y2);
-SheetRef newImageSheet(const std::string& path, std::vector<Frame> frames, int sheetWidth, int sheetHeight);
+std::shared_ptr<Image> makeImageAtFileSize(Group* parent, const std::string& path);
+std::shared_ptr<Text> makeText(Group* parent, const TextOptions& o);
+std::shared_ptr<Shape> makeRect(Group* parent, double x, double y, double w, double h);
+std::shared_ptr<Shape> makeRoundedRect(Group* parent, double x, double y, double w, double h, double radius);
+std::shared_ptr<Line> makeLine(Group* parent, double x1, double y1, double x2, double y2);
+SheetRef makeSheet(const std::string& path, std::vector<Frame> frames, int sheetWidth, int sheetHeight);
 // Equal frames of frameW x frameH pixels, left to right then top to bottom.
-SheetRef newImageSheet(const std::string& path, int frameW, int frameH, int numFrames);
-std::shared_ptr<Sprite> newSprite(Group* parent, const SheetRef& sheet, std::vector<SpriteSequence> sequences);
-std::shared_ptr<ScrollView> newScrollView(Group* parent, const ScrollViewOptions& o);
+SheetRef makeSheet(const std::string& path, int frameW, int frameH, int numFrames);
+std::shared_ptr<Sprite> makeSprite(Group* parent, const SheetRef& sheet, std::vector<SpriteSequence> sequences);
+std::shared_ptr<ScrollView> makeScrollView(Group* parent, const ScrollViewOptions& o);
 
 Stage& stage();
 // The object that has the touch focus receives every later phase alone. null clears it.

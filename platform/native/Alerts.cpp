@@ -29,27 +29,27 @@ void AlertStack::show(AlertOptions o) {
     // A touch captured before the alert came must not go on behind it.
     Engine::get().input().setFocus(nullptr);
 
-    auto view = display::newGroup(stage.platformLayer.get());
+    auto view = display::makeGroup(stage.platformLayer.get());
     view->name = "alert";
     const double cx = display::screenOriginX() + display::viewableContentWidth() / 2;
     const double cy = display::screenOriginY() + display::viewableContentHeight() / 2;
 
-    auto backdrop = display::newRect(view.get(), 240, 160, 480, 320);
+    auto backdrop = display::makeRect(view.get(), 240, 160, 480, 320);
     backdrop->name = "alert.backdrop";
     backdrop->setFillColor(Color{0, 0, 0, 0.45});
     backdrop->isHitTestable = true;
     backdrop->setTouchListener([](TouchEvent&) { return true; });
     backdrop->setTapListener([](TapEvent&) { return true; });
 
-    auto panel = display::newRoundedRect(view.get(), cx, cy, kPanelWidth, 100, 10);
+    auto panel = display::makeRoundedRect(view.get(), cx, cy, kPanelWidth, 100, 10);
     panel->name = "alert.panel";
     panel->setFillColor(Color{0.97, 0.97, 0.97, 1});
 
-    auto title = display::newText(
+    auto title = display::makeText(
         view.get(), {.text = o.title, .width = kTextWidth, .fontSize = 16, .align = TextAlign::Center});
     title->name = "alert.title";
     title->setFillColor(Color{0.1, 0.1, 0.1, 1});
-    auto message = display::newText(
+    auto message = display::makeText(
         view.get(), {.text = o.message, .width = kTextWidth, .fontSize = 12, .align = TextAlign::Center});
     message->name = "alert.message";
     message->setFillColor(Color{0.25, 0.25, 0.25, 1});
@@ -77,10 +77,10 @@ void AlertStack::show(AlertOptions o) {
     const double bw = row ? (kTextWidth - (n - 1) * kGap) / n : kTextWidth;
     for (std::size_t i = 0; i < n; ++i) {
         const double bx = row ? cx - kTextWidth / 2 + bw / 2 + i * (bw + kGap) : cx;
-        auto button = display::newRoundedRect(view.get(), bx, by, bw, kButtonHeight, 6);
+        auto button = display::makeRoundedRect(view.get(), bx, by, bw, kButtonHeight, 6);
         button->name = "alert.button." + std::to_string(i + 1);
         button->setFillColor(Color{0.86, 0.9, 0.97, 1});
-        auto label = display::newText(view.get(), {.text = o.buttons[i], .x = bx, .y = by, .fontSize = 14});
+        auto label = display::makeText(view.get(), {.text = o.buttons[i], .x = bx, .y = by, .fontSize = 14});
         label->name = "alert.label." + std::to_string(i + 1);
         label->setFillColor(Color{0, 0.35, 0.8, 1});
         const int index = static_cast<int>(i) + 1;

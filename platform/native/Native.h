@@ -68,7 +68,7 @@ public:
     // socket is closed as soon as the answer is known.
     virtual void probeTcp(const std::string& host, int port, double timeoutMs,
                           std::function<void(bool connected)> onDone) = 0;
-    virtual std::shared_ptr<WebView> newWebView(double x, double y, double w, double h) = 0;
+    virtual std::shared_ptr<WebView> makeWebView(double x, double y, double w, double h) = 0;
 
     virtual void update(double now) = 0;
     // The Escape (back) key: closes the alert on top without a button. False when none shows.

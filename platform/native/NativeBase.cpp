@@ -90,7 +90,7 @@ bool NativeBase::showStorePopup(const StoreOptions& o) {
     return true;
 }
 
-std::shared_ptr<WebView> NativeBase::newWebView(double x, double y, double w, double h) {
+std::shared_ptr<WebView> NativeBase::makeWebView(double x, double y, double w, double h) {
     auto v = std::make_shared<View>(self_);
     v->x = x;
     v->y = y;

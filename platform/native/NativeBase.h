@@ -26,7 +26,7 @@ class NativeBase : public Native {
     bool canShowMail() const override { return mailHandlerPresent(); }
     bool showMailComposer(const MailOptions& o) override;
     bool showStorePopup(const StoreOptions& o) override;
-    std::shared_ptr<WebView> newWebView(double x, double y, double w, double h) override;
+    std::shared_ptr<WebView> makeWebView(double x, double y, double w, double h) override;
     nlohmann::json drainOpened() override;
 
   protected:

@@ -149,10 +149,10 @@ TEST_F(FrameTableTest, TwinsHoldEveryNumberDoubledUnderTheSameNames) {
 
 TEST_F(FrameTableTest, OneTableServesEveryUserAndCutsItsOwnSheetImage) {
     EXPECT_EQ(&table("polly_headbang").getSheet(), &table("polly_headbang").getSheet());
-    auto sheet = animations::newImageSheet("key_animation");
+    auto sheet = animations::makeSheet("key_animation");
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->path, "animations/key_animation.png");
     EXPECT_EQ(sheet->frames.size(), 11u);
     EXPECT_EQ(sheet->sheetWidth, 290);
-    EXPECT_EQ(animations::newImageSheet("no_such_sheet"), nullptr);
+    EXPECT_EQ(animations::makeSheet("no_such_sheet"), nullptr);
 }

@@ -31,7 +31,7 @@ TEST_F(RegistryTest, CancelOfAllStopsWhatIsRegisteredAndStartsAfresh) {
     g().timerStash["a"] = count(registered, 100);
     g().timerStash["done"] = count(fired, 10);
     count(unregistered, 100);  // never stored: untouched by a cancel of all
-    auto box = platform::display::newRect(nullptr, 0, 0, 10, 10);
+    auto box = platform::display::makeRect(nullptr, 0, 0, 10, 10);
     bool tweenDone = false;
     g().transitionStash["slide"] =
         platform::tween::to(box, {.x = 100, .time = 200, .onComplete = [&] { tweenDone = true; }});
@@ -85,7 +85,7 @@ TEST_F(RegistryTest, CancelInsideARegisteredTimersOwnCallback) {
 }
 
 TEST_F(RegistryTest, AChainThatRegistersEachStepIsStoppedForGoodByOneCancel) {
-    auto obj = platform::display::newRect(nullptr, 0, 0, 10, 10);
+    auto obj = platform::display::makeRect(nullptr, 0, 0, 10, 10);
     int steps = 0;
     std::function<void(bool)> wobble = [&](bool left) {
         ++steps;

@@ -139,7 +139,7 @@ TEST_F(StartupTest, ImageVariantsSwitchAtContentScales1_6And3) {
                  {1440, 960, "sign@4x.png"}};
     for (const auto& c : cases) {
         bootApp({.pixelWidth = c.w, .pixelHeight = c.h});
-        auto img = platform::display::newImageRect(nullptr, "images/sign.png", 181, 45);
+        auto img = platform::display::makeImage(nullptr, "images/sign.png", 181, 45);
         EXPECT_EQ(std::filesystem::path(img->resolvedPath).filename(), c.file) << c.w << "x" << c.h;
     }
 }

@@ -31,8 +31,8 @@ public:
     void probeTcp(const std::string& h, int p, double t, std::function<void(bool)> cb) override {
         inner->probeTcp(h, p, t, [cb](bool) { cb(probeConnects); });
     }
-    std::shared_ptr<WebView> newWebView(double x, double y, double w, double h) override {
-        auto v = inner->newWebView(x, y, w, h);
+    std::shared_ptr<WebView> makeWebView(double x, double y, double w, double h) override {
+        auto v = inner->makeWebView(x, y, w, h);
         views.push_back(v);
         return v;
     }

@@ -13,7 +13,7 @@ namespace testing_support {
 
 class StubScene : public platform::Scene {
   public:
-    void create() override { platform::display::newRect(view(), 240, 160, 10, 10); }
+    void create() override { platform::display::makeRect(view(), 240, 160, 10, 10); }
 };
 
 class StubScenes {

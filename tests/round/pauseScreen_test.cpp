@@ -25,7 +25,7 @@ class PauseTest : public testing_support::GameFixture {
         g.free_play_mode = false;
         g.sounds["audio_button"] = testing_support::fakeSound("audio/audio_button.mp3");
         engine().scenes().gotoScene("game");
-        blocker_ = platform::display::newRect(engine().scenes().current()->view(), 240, 160, 480, 320);
+        blocker_ = platform::display::makeRect(engine().scenes().current()->view(), 240, 160, 480, 320);
         g.protectionScreen_2 = blocker_;
         platform::audio().play(testing_support::fakeSound("audio/soundtrack_main.mp3"), {.channel = 8});
         platform::audio().setVolume(8, 0.7);

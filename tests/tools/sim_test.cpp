@@ -39,7 +39,7 @@ TEST_F(SimTest, SharedValuesRoundTripAndAbsentReadsAsNull) {
 TEST_F(SimTest, StoreAndDumpShowWhatTheGameHas) {
     engine().store().set("countStars_1_1", 2.0);
     EXPECT_EQ(run("store")["countStars_1_1"], 2.0);
-    platform::display::newRect(nullptr, 100, 50, 20, 10);
+    platform::display::makeRect(nullptr, 100, 50, 20, 10);
     auto objs = run("dump")["objects"];
     ASSERT_EQ(objs.size(), 1u);
     EXPECT_EQ(objs[0]["kind"], "rect");

@@ -11,11 +11,11 @@ static void HeadlessLoopBusyScene(benchmark::State& state) {
     EngineConfig cfg;
     cfg.documentsDir = "/tmp/tibbleroo-bench";
     Engine::boot(cfg);
-    auto root = display::newGroup();
+    auto root = display::makeGroup();
     std::vector<std::shared_ptr<DisplayObject>> objs;
     for (int i = 0; i < 300; ++i) {
-        auto g = i % 10 == 0 ? std::static_pointer_cast<Group>(display::newGroup(root.get())) : root;
-        objs.push_back(display::newRect(g.get(), i % 480, i % 320, 10, 10));
+        auto g = i % 10 == 0 ? std::static_pointer_cast<Group>(display::makeGroup(root.get())) : root;
+        objs.push_back(display::makeRect(g.get(), i % 480, i % 320, 10, 10));
     }
     // Fifty tweens that restart themselves forever.
     for (int i = 0; i < 50; ++i) {

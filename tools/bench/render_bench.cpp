@@ -15,10 +15,10 @@ namespace {
 
 void buildBusyScene() {
     auto* root = Engine::get().stage().sceneLayer.get();
-    auto bg = display::newRect(root, 240, 160, 480, 320);
+    auto bg = display::makeRect(root, 240, 160, 480, 320);
     bg->setFillGradient({Color::rgb(40, 60, 120), Color::rgb(140, 200, 240)});
     for (int i = 0; i < 300; ++i) {
-        auto img = display::newImageRect(root, "images/quads.png", 28, 28);
+        auto img = display::makeImage(root, "images/quads.png", 28, 28);
         img->x = 14 + (i * 37) % 452;
         img->y = 14 + (i * 53) % 292;
         if (i % 10 == 1) img->rotation = i * 7;
@@ -27,7 +27,7 @@ void buildBusyScene() {
         if (i % 9 == 4) img->setFillColor(Color::rgb(1, 0.8, 0.6));
     }
     for (int i = 0; i < 20; ++i) {
-        auto r = display::newRect(root, 30 + (i % 10) * 46, 60 + (i / 10) * 180, 40, 50);
+        auto r = display::makeRect(root, 30 + (i % 10) * 46, 60 + (i / 10) * 180, 40, 50);
         r->setFillGradient({Color::rgb(255, 240, 200), Color::rgb(240, 120, 40)});
     }
     for (int i = 0; i < 40; ++i) {
@@ -37,14 +37,14 @@ void buildBusyScene() {
         o.y = 30 + (i / 8) * 60;
         o.font = i % 2 ? "HoboStd" : "";
         o.fontSize = 14 + i % 5 * 2;
-        display::newText(root, o)->setFillColor(Color::rgb(255, 255, 255));
+        display::makeText(root, o)->setFillColor(Color::rgb(255, 255, 255));
     }
-    auto masked = display::newGroup(root);
+    auto masked = display::makeGroup(root);
     masked->x = 400;
     masked->y = 240;
     masked->setMask("images/mask_circle.png");
-    display::newRect(masked.get(), 0, 0, 80, 80)->setFillColor(Color::rgb(200, 30, 30));
-    display::newImageRect(masked.get(), "images/quads.png", 40, 40);
+    display::makeRect(masked.get(), 0, 0, 80, 80)->setFillColor(Color::rgb(200, 30, 30));
+    display::makeImage(masked.get(), "images/quads.png", 40, 40);
 }
 
 void RenderBusySceneSoftware1280x800(benchmark::State& state) {

@@ -13,7 +13,7 @@ class EngineTest : public testing_support::GameFixture {};
 
 TEST_F(EngineTest, AFrameRunsInputTimersTweensListenersHooksInThatOrder) {
     std::vector<std::string> order;
-    auto box = display::newRect(nullptr, 100, 100, 40, 40);
+    auto box = display::makeRect(nullptr, 100, 100, 40, 40);
     box->setTouchListener([&](TouchEvent&) {
         order.push_back("input");
         return true;
@@ -34,7 +34,7 @@ TEST_F(EngineTest, AFrameRunsInputTimersTweensListenersHooksInThatOrder) {
 }
 
 TEST_F(EngineTest, RemovedObjectsStayUsableUntilTheEndOfTheFrame) {
-    auto box = display::newRect(nullptr, 100, 100, 40, 40);
+    auto box = display::makeRect(nullptr, 100, 100, 40, 40);
     std::weak_ptr<DisplayObject> weak = box;
     box->setTapListener([&](TapEvent& e) {
         e.target->removeSelf();

@@ -7,7 +7,7 @@ using namespace platform;
 
 class TweenTest : public testing_support::GameFixture {
 protected:
-    std::shared_ptr<Shape> box() { return display::newRect(nullptr, 0, 0, 10, 10); }
+    std::shared_ptr<Shape> box() { return display::makeRect(nullptr, 0, 0, 10, 10); }
 };
 
 TEST_F(TweenTest, DefaultsAreHalfASecondLinear) {

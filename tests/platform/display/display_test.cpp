@@ -62,17 +62,17 @@ TEST_F(DisplayTest, ImageVariantIsChosenByContentScaleAndFallsBackToThePlainFile
         EXPECT_EQ(fs::path(display::resolveImage("images/a.png")).filename(), c.a) << c.pixelW;
         EXPECT_EQ(fs::path(display::resolveImage("images/b.png")).filename(), c.b) << c.pixelW;
     }
-    auto missing = display::newImageRect(nullptr, "images/none.png", 30, 20);
+    auto missing = display::makeImage(nullptr, "images/none.png", 30, 20);
     EXPECT_TRUE(missing->missing);
     EXPECT_DOUBLE_EQ(missing->width(), 30);  // a placeholder of its size
 }
 
 TEST_F(DisplayTest, GroupsMoveScaleAndRotateWhatTheyHold) {
-    auto g = display::newGroup();
+    auto g = display::makeGroup();
     g->x = 100;
     g->y = 50;
     g->xScale = g->yScale = 2;
-    auto r = display::newRect(g.get(), 10, 0, 10, 4);
+    auto r = display::makeRect(g.get(), 10, 0, 10, 4);
     Bounds b = r->contentBounds();
     EXPECT_NEAR((b.xMin + b.xMax) / 2, 120, 1e-9);
     EXPECT_NEAR(b.width(), 20, 1e-9);
@@ -84,12 +84,12 @@ TEST_F(DisplayTest, GroupsMoveScaleAndRotateWhatTheyHold) {
 }
 
 TEST_F(DisplayTest, InsertRemoveAndOrderOfChildren) {
-    auto g = display::newGroup();
-    auto a = display::newRect(g.get(), 0, 0, 1, 1);
-    auto b = display::newRect(g.get(), 0, 0, 1, 1);
+    auto g = display::makeGroup();
+    auto a = display::makeRect(g.get(), 0, 0, 1, 1);
+    auto b = display::makeRect(g.get(), 0, 0, 1, 1);
     a->toFront();
     EXPECT_EQ(g->child(1), a);
-    auto other = display::newGroup();
+    auto other = display::makeGroup();
     other->insert(a);  // moves it
     EXPECT_EQ(g->numChildren(), 1u);
     EXPECT_EQ(a->parent(), other.get());
@@ -100,7 +100,7 @@ TEST_F(DisplayTest, InsertRemoveAndOrderOfChildren) {
 }
 
 TEST_F(DisplayTest, TextIsMeasuredWhenMadeAndWrapsToItsWidth) {
-    auto t = display::newText(nullptr, {.text = "one two three four five six", .width = 60, .fontSize = 12});
+    auto t = display::makeText(nullptr, {.text = "one two three four five six", .width = 60, .fontSize = 12});
     EXPECT_GT(t->lines.size(), 1u);
     EXPECT_DOUBLE_EQ(t->width(), 60);
     const double h = t->height();
@@ -110,8 +110,8 @@ TEST_F(DisplayTest, TextIsMeasuredWhenMadeAndWrapsToItsWidth) {
 }
 
 TEST_F(DisplayTest, SpritePlaysItsSequenceForwardOrBackAndForth) {
-    auto sheet = display::newImageSheet("animations/none.png", 10, 10, 4);
-    auto s = display::newSprite(nullptr, sheet,
+    auto sheet = display::makeSheet("animations/none.png", 10, 10, 4);
+    auto s = display::makeSprite(nullptr, sheet,
                                 {{.name = "fwd", .start = 1, .count = 4, .time = 400, .loopCount = 1},
                                  {.name = "bounce", .start = 1, .count = 3, .time = 300, .loopCount = 0,
                                   .loopDirection = LoopDirection::Bounce}});
@@ -135,8 +135,8 @@ TEST_F(DisplayTest, SpritePlaysItsSequenceForwardOrBackAndForth) {
 }
 
 TEST_F(DisplayTest, ScrollViewDragsWithinItsContent) {
-    auto v = display::newScrollView(nullptr, {.left = 0, .top = 0, .width = 100, .height = 100});
-    auto r = display::newRect(nullptr, 50, 150, 100, 300);
+    auto v = display::makeScrollView(nullptr, {.left = 0, .top = 0, .width = 100, .height = 100});
+    auto r = display::makeRect(nullptr, 50, 150, 100, 300);
     v->insert(r);
     touch(TouchPhase::Began, 50, 90);
     touch(TouchPhase::Moved, 50, 40);

@@ -12,7 +12,7 @@ class InputTest : public testing_support::GameFixture {
 protected:
     std::vector<std::string> log;
     std::shared_ptr<Shape> listening(const std::string& tag, double x, double y, bool claims) {
-        auto r = display::newRect(nullptr, x, y, 40, 40);
+        auto r = display::makeRect(nullptr, x, y, 40, 40);
         r->setTouchListener([this, tag, claims](TouchEvent& e) {
             log.push_back(tag + ":" + phaseName(e.phase));
             return claims;
@@ -80,7 +80,7 @@ TEST_F(InputTest, FocusOnARemovedObjectIsDropped) {
 
 TEST_F(InputTest, QuickNearbyPressesCountUpAsTaps) {
     std::vector<int> counts;
-    auto r = display::newRect(nullptr, 100, 100, 40, 40);
+    auto r = display::makeRect(nullptr, 100, 100, 40, 40);
     r->setTapListener([&](TapEvent& e) {
         counts.push_back(e.numTaps);
         return true;
@@ -100,10 +100,10 @@ TEST_F(InputTest, QuickNearbyPressesCountUpAsTaps) {
 }
 
 TEST_F(InputTest, HitAreaFollowsScaleRotationAndGroupOffsets) {
-    auto g = display::newGroup();
+    auto g = display::makeGroup();
     g->x = 200;
     g->y = 100;
-    auto r = display::newRect(g.get(), 0, 0, 100, 10);
+    auto r = display::makeRect(g.get(), 0, 0, 100, 10);
     r->rotation = 90;  // now 10 wide, 100 tall around (200, 100)
     r->setTapListener([&](TapEvent&) {
         log.push_back("hit");

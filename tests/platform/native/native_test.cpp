@@ -35,7 +35,7 @@ class NativeTest : public testing_support::GameFixture {
 
 TEST_F(NativeTest, AlertIsDrawnOverEverythingAndIsModal) {
     // A scene object and a screen-wide listener under the alert.
-    auto under = display::newRect(nullptr, 240, 160, 480, 320);
+    auto under = display::makeRect(nullptr, 240, 160, 480, 320);
     int touches = 0, taps = 0, screen = 0;
     under->setTouchListener([&](TouchEvent&) { return ++touches, true; });
     under->setTapListener([&](TapEvent&) { return ++taps, true; });
@@ -174,7 +174,7 @@ TEST_F(NativeTest, ProbeAnswersOnTheLoopAndWebViewReportsEveryAddress) {
     advance(20);
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
 
-    auto view = native().newWebView(240, 183, 480, 280);
+    auto view = native().makeWebView(240, 183, 480, 280);
     std::vector<std::string> asked;
     view->onUrlRequest = [&](const std::string& u) {
         asked.push_back(u);

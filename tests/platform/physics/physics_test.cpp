@@ -84,7 +84,7 @@ class PhysicsTest : public testing_support::GameFixture {
   protected:
     PhysicsWorld& world() { return physics(); }
     std::shared_ptr<Shape> box(double x, double y, double w, double h) {
-        return display::newRect(nullptr, x, y, w, h);
+        return display::makeRect(nullptr, x, y, w, h);
     }
     // Steps the world frame by frame through the engine (the frame hook).
     void frames(int n) { advance(n * kFrameMs); }
@@ -151,8 +151,8 @@ TEST_F(PhysicsTest, StaticBodiesFollowTheirObjectsAndGroups) {
     world().start();
     world().setGravity(0, 0);
     auto flyer = box(120, 160, 20, 20);
-    auto layer = display::newGroup(nullptr);
-    auto wall = display::newRect(layer.get(), 300, 160, 20, 200);
+    auto layer = display::makeGroup(nullptr);
+    auto wall = display::makeRect(layer.get(), 300, 160, 20, 200);
     world().addBody(flyer);
     world().addBody(wall, {.type = BodyType::Static, .isSensor = true});
     int began = 0;
@@ -181,10 +181,10 @@ TEST_F(PhysicsTest, StaticBodiesFollowTheirObjectsAndGroups) {
 TEST_F(PhysicsTest, BodiesGoWithTheirObjectsAndHandlersMayRemoveThem) {
     world().start();
     world().setGravity(0, 4);
-    auto view = display::newGroup(nullptr);
-    auto flyer = display::newRect(view.get(), 100, 0, 20, 20);
-    auto cookie = display::newRect(view.get(), 100, 40, 40, 10);
-    auto floor = display::newRect(view.get(), 100, 100, 400, 20);
+    auto view = display::makeGroup(nullptr);
+    auto flyer = display::makeRect(view.get(), 100, 0, 20, 20);
+    auto cookie = display::makeRect(view.get(), 100, 40, 40, 10);
+    auto floor = display::makeRect(view.get(), 100, 100, 400, 20);
     world().addBody(flyer);
     // A cookie made of several pieces still reports one contact.
     Outline twoPieces;
@@ -220,7 +220,7 @@ TEST_F(PhysicsTest, ShapesDrawModesAndBadInput) {
     auto r = box(100, 50, 20, 10);
     r->rotation = 90;
     world().addBody(r, {.type = BodyType::Static});
-    auto gap = display::newLine(nullptr, 300, 10, 300, 110);
+    auto gap = display::makeLine(nullptr, 300, 10, 300, 110);
     world().addBody(gap, {.type = BodyType::Static, .isSensor = true, .shape = ShapeKind::Line});
     auto d = world().bodyDrawings();
     ASSERT_EQ(d.size(), 2u);

@@ -34,7 +34,7 @@ class WindowTest : public ::testing::Test {
         window_ = render::Window::open(o);
         if (!window_) GTEST_SKIP() << "no video driver";
         // A catcher over the whole content area records what arrives.
-        catcher_ = display::newRect(nullptr, 240, 160, 480, 320);
+        catcher_ = display::makeRect(nullptr, 240, 160, 480, 320);
         catcher_->setTouchListener([this](TouchEvent& e) {
             seen_.push_back({e.phase, e.x, e.y});
             return true;

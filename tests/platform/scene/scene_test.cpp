@@ -22,7 +22,7 @@ public:
     Probe() { journal().push_back(tag() + " load"); }
     void create() override {
         journal().push_back(tag() + " create");
-        display::newRect(view(), 10, 10, 5, 5);
+        display::makeRect(view(), 10, 10, 5, 5);
     }
     void show(Phase p) override { journal().push_back(tag() + (p == Phase::Will ? " show will" : " show did")); }
     void hide(Phase p) override { journal().push_back(tag() + (p == Phase::Will ? " hide will" : " hide did")); }
