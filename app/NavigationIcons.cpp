@@ -21,11 +21,11 @@ std::shared_ptr<platform::Image> make(const std::string& image, double dx,
     icon->y = std::floor(platform::display::screenOriginY() + 17.5) + 3;
     icon->setTouchListener([onRelease](platform::TouchEvent& e) {
         if (e.phase == platform::TouchPhase::Began) {
-            platform::display::setFocus(e.target);
+            platform::display::captureTouch(e.target);
             e.target->alpha = 0.5;
             playButtonClick();
         } else if (e.phase == platform::TouchPhase::Ended) {
-            platform::display::setFocus(nullptr);
+            platform::display::captureTouch(nullptr);
             e.target->alpha = 1;
             onRelease(e);
         }

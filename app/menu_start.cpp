@@ -48,7 +48,7 @@ class MenuStart : public platform::Scene {
         auto note = display::makeImage(front.get(), "images/button_alsoTry_note.png", 96, 47);
         note->x = alsoTry->x - 70;
         note->y = alsoTry->y + 50;
-        note->isVisible = false;
+        note->visible = false;
 
         button_dashboard = display::makeImage(front.get(), "images/button_dashboard.png", 142, 35);
         button_dashboard->x = left + 68;
@@ -63,7 +63,7 @@ class MenuStart : public platform::Scene {
         alert_childLocked_1 = display::makeImage(front.get(), "images/alert_childLocked.png", 110, 29);
         alert_childLocked_1->x = sign->x;
         alert_childLocked_1->y = sign->y - 80;
-        alert_childLocked_1->isVisible = false;
+        alert_childLocked_1->visible = false;
 
         auto title = display::makeImage(front.get(), "images/start_title.png", 232, 126);
         title->x = s.screenW / 2 - 25;
@@ -72,7 +72,7 @@ class MenuStart : public platform::Scene {
         auto dog = display::makeImage(front.get(), "images/start_dog.png", 138, 179);
         dog->x = std::floor(right) - 69;  // from the unscaled half width
         dog->y = s.screenH / 14 * 9;
-        dog->xScale = dog->yScale = 0.8;
+        dog->scaleX = dog->scaleY = 0.8;
 
         auto start = display::makeImage(front.get(), "images/button_start.png", 142, 65);
         const platform::Point startHome{s.screenW / 2 + 15, s.screenH / 14 * 10.8};
@@ -89,11 +89,11 @@ class MenuStart : public platform::Scene {
         start->setTouchListener([startHome](TouchEvent& e) {
             auto* b = e.target;
             if (e.phase == TouchPhase::Began) {
-                display::setFocus(b);
+                display::captureTouch(b);
                 b->alpha = 0.9;
                 b->translate(0.5, 0.5);
             } else if (e.phase == TouchPhase::Ended) {
-                display::setFocus(nullptr);
+                display::captureTouch(nullptr);
                 b->alpha = 1;
                 b->x = startHome.x;
                 b->y = startHome.y;
@@ -112,11 +112,11 @@ class MenuStart : public platform::Scene {
         button_dashboard->setTouchListener([](TouchEvent& e) {
             auto* b = e.target;
             if (e.phase == TouchPhase::Began) {
-                display::setFocus(b);
+                display::captureTouch(b);
                 playButtonClick();
                 b->translate(1, 1);
             } else if (e.phase == TouchPhase::Ended) {
-                display::setFocus(nullptr);
+                display::captureTouch(nullptr);
                 b->setTouchListener(nullptr);  // one release per visit
                 b->translate(-1, -1);
                 platform::timer::schedule(100, [](const platform::TimerEvent&) {
@@ -128,12 +128,12 @@ class MenuStart : public platform::Scene {
 
         std::weak_ptr<platform::Image> weakNote = note;
         alsoTry->setTapListener([weakNote](platform::TapEvent& e) {
-            if (e.numTaps == 1) {
+            if (e.tapCount == 1) {
                 if (auto n = weakNote.lock()) {
-                    n->isVisible = true;
-                    n->toFront();
+                    n->visible = true;
+                    n->raiseToTop();
                 }
-            } else if (e.numTaps == 2) {
+            } else if (e.tapCount == 2) {
                 platform::timer::schedule(100, [](const platform::TimerEvent&) {
                     platform::StoreOptions o;
                     o.androidAppPackageName = platform::settings::get("store_android_package");
@@ -146,7 +146,7 @@ class MenuStart : public platform::Scene {
 
         const std::string address = platform::settings::get(signNumber == 1 ? "website_1" : "website_2");
         sign->setTapListener([address](platform::TapEvent& e) {
-            if (e.numTaps >= 2)
+            if (e.tapCount >= 2)
                 platform::timer::schedule(
                     40, [address](const platform::TimerEvent&) { platform::native().openURL(address); });
             return true;
@@ -154,12 +154,12 @@ class MenuStart : public platform::Scene {
         std::weak_ptr<platform::Image> weakHint = alert_childLocked_1;
         sign->setTouchListener([weakHint](TouchEvent& e) {
             if (e.phase == TouchPhase::Began) {
-                display::setFocus(e.target);
+                display::captureTouch(e.target);
             } else if (e.phase == TouchPhase::Ended) {
-                display::setFocus(nullptr);
+                display::captureTouch(nullptr);
                 if (auto h = weakHint.lock()) {
-                    h->isVisible = true;
-                    h->toFront();
+                    h->visible = true;
+                    h->raiseToTop();
                 }
             }
             return true;

@@ -60,7 +60,7 @@ void CarouselBuild::checkerArrow() const {
     for (int k = 1; k <= 4; ++k) {
         if (g.slideNumber != k && g.slideNumber_back != k) continue;
         for (int d = 1; d <= 4; ++d)
-            if (auto dot = dots[d - 1].lock()) dot->setFillColor(d == k ? kDotOn : kDotOff);
+            if (auto dot = dots[d - 1].lock()) dot->setColor(d == k ? kDotOn : kDotOff);
     }
 }
 
@@ -151,11 +151,11 @@ void Carousel::create() {
         auto line = [&](const std::string& text, double size, double y) {
             auto dark = display::makeText(
                 titleLayer.get(), {.text = text, .x = W / 2, .y = y, .font = g.fontName_3, .fontSize = size});
-            dark->setFillColor(Color::rgb(0, 0, 0));
+            dark->setColor(Color::rgb(0, 0, 0));
             auto light = display::makeText(
                 titleLayer.get(),
                 {.text = text, .x = W / 2 - 1, .y = y - 1, .font = g.fontName_3, .fontSize = size});
-            light->setFillColor(Color::rgb(1, 1, 1));
+            light->setColor(Color::rgb(1, 1, 1));
         };
         line("FREE PLAY MODE", 22, titleY);
         line("Skip around and play any level in the game!", 12, titleY + 15);
@@ -180,11 +180,11 @@ void Carousel::create() {
             auto button = weak.lock();
             if (!button) return false;
             if (e.phase == TouchPhase::Began) {
-                display::setFocus(button.get());
+                display::captureTouch(button.get());
                 button->alpha = 0.5;
                 app::playButtonClick(true);
             } else if (e.phase == TouchPhase::Ended) {
-                display::setFocus(nullptr);
+                display::captureTouch(nullptr);
                 button->alpha = 1;
                 app::g().free_play_mode = true;
                 gotoSceneLater(100, "menu_fp");
@@ -224,7 +224,7 @@ void Carousel::create() {
         std::weak_ptr<Group> weakSlide = slide;
         const std::string target = levelSelectOf(m);
         mission->setTapListener([weakSlide, m, target](TapEvent& e) {
-            if (e.numTaps != 1) return true;
+            if (e.tapCount != 1) return true;
             if (auto s = weakSlide.lock()) {
                 s->translate(1, 1);
                 // The nudge goes back in two steps, one per axis.
@@ -258,8 +258,8 @@ void Carousel::create() {
     // but claims none, so what lies beneath still gets it.
     for (double y : {std::floor(T), B - 10}) {
         auto edge = display::makeRect(edgeLayer.get(), W / 2, y, 480, 10);
-        edge->isVisible = false;
-        edge->isHitTestable = true;
+        edge->visible = false;
+        edge->touchableWhenHidden = true;
         edge->setTouchListener([build](TouchEvent& e) {
             if (e.phase == TouchPhase::Moved && build->dragging) build->endDrag(e.x, e.time);
             return true;
@@ -285,10 +285,10 @@ void Carousel::create() {
     strip->y = H / 8 * 3.5;
     for (int k = 1; k <= 4; ++k) {
         auto dot = display::makeImage(dotsLayer.get(), "images/dot.png", 11, 11);
-        dot->xScale = dot->yScale = 0.5;
+        dot->scaleX = dot->scaleY = 0.5;
         dot->x = W / 2 - 20 + 13 * (k - 1);
         dot->y = H / 14 * 11.6;
-        dot->setFillColor(Color::rgb(255, 255, 255));
+        dot->setColor(Color::rgb(255, 255, 255));
         build->dots[k - 1] = dot;
     }
     g.checker_arrow = [build] { build->checkerArrow(); };

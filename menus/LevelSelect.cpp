@@ -27,10 +27,10 @@ bool isOne(const std::optional<StoreValue>& v) {
 std::array<std::shared_ptr<Text>, 2> shadowedText(Group* parent, const std::string& text, double x, double y,
                                                   const std::string& font, double size) {
     auto dark = display::makeText(parent, {.text = text, .x = x, .y = y, .font = font, .fontSize = size});
-    dark->setFillColor(kBlack);
+    dark->setColor(kBlack);
     auto light =
         display::makeText(parent, {.text = text, .x = x - 1, .y = y - 1, .font = font, .fontSize = size});
-    light->setFillColor(kWhite);
+    light->setColor(kWhite);
     return {dark, light};
 }
 
@@ -51,7 +51,7 @@ void LevelSelect::activate(const std::shared_ptr<Image>& scroll, int round) cons
         auto tile = weak.lock();
         if (!tile) return false;
         if (e.phase == TouchPhase::Began) {
-            display::setFocus(tile.get());
+            display::captureTouch(tile.get());
             audio().stop(app::channel::titleMusic);
             tile->alpha = 0.5;
         } else if (e.phase == TouchPhase::Ended) {
@@ -82,7 +82,7 @@ void LevelSelect::activate(const std::shared_ptr<Image>& scroll, int round) cons
                     app::playButtonClick();
                 }
             }
-            display::setFocus(nullptr);
+            display::captureTouch(nullptr);
         }
         return true;
     });
@@ -143,8 +143,8 @@ void LevelSelect::buildPlainTiles(Group& tileLayer) {
             {.text = std::to_string(r), .x = at.x, .y = at.y + 14, .font = g.fontName_3, .fontSize = 28});
         auto label = display::makeText(
             &tileLayer, {.text = "Level", .x = at.x, .y = at.y - 10, .font = g.fontName_3, .fontSize = 15});
-        number->setFillColor(kBlack);
-        label->setFillColor(kBlack);
+        number->setColor(kBlack);
+        label->setColor(kBlack);
         g.button_game_1_R[r] = scroll;
         g.text_game_1_R[r] = number;
         g.text_game_1_R_1[r] = label;
@@ -163,12 +163,12 @@ void LevelSelect::addMinigameButton(Group& background) {
         auto b = weak.lock();
         if (!b) return false;
         if (e.phase == TouchPhase::Began) {
-            display::setFocus(b.get());
+            display::captureTouch(b.get());
             b->alpha = 0.5;
             app::playButtonClick();
             audio().fade(app::channel::titleMusic, 1000, 0);
         } else if (e.phase == TouchPhase::Ended) {
-            display::setFocus(nullptr);
+            display::captureTouch(nullptr);
             b->alpha = 1;
             app::g().currentRound = tiles::roundId(mission, 12);
             app::g().flappyGame = true;
@@ -228,7 +228,7 @@ void LevelSelect::create() {
     const std::string completed = "mission" + std::to_string(mission_) + "_completed";
     if (Engine::get().store().getString(completed) == "yes") {
         addMinigameButton(*background);
-        for (auto& t : caption) t->isVisible = false;
+        for (auto& t : caption) t->visible = false;
     }
 }
 

@@ -66,7 +66,7 @@ public:
         auto right = display::makeImage(streamerLayer.get(), "images/score_streamers.png", 110, 77);
         right->x = std::floor(g.screenW - g.screenOffsetW / 2) - 55;
         right->y = std::floor(T + 38.5);
-        right->xScale = -1;  // mirrored left to right
+        right->scaleX = -1;  // mirrored left to right
         auto left = display::makeImage(streamerLayer.get(), "images/score_streamers.png", 110, 77);
         left->x = g.screenOffsetW / 2 + 55;
         left->y = std::floor(T + 38.5);
@@ -74,12 +74,12 @@ public:
 
         auto caption = display::makeText(textLayer.get(), {.text = " Bonus Score:  ", .x = board->x + 3,
                                                           .y = board->y - 20, .font = g.fontName_3, .fontSize = 28});
-        caption->setFillColor(Color::rgb(255, 255, 255));
+        caption->setColor(Color::rgb(255, 255, 255));
         auto scoreText = display::makeText(textLayer.get(), {.text = std::to_string(g.score.value_or(0)),
                                                             .x = g.screenW / 2, .y = board->y + 20,
                                                             .font = g.fontName_3, .fontSize = 42});
         scoreText->name = "score";
-        scoreText->setFillColor(Color::rgb(255, 255, 255));
+        scoreText->setColor(Color::rgb(255, 255, 255));
         for (auto& t : {caption, scoreText})
             tween::from(t, {.y = t->y - 80, .alpha = 0, .time = 500, .easing = easing::outQuad});
 

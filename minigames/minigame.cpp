@@ -53,14 +53,14 @@ public:
         flyer_->x = W_ / 4;
         flyer_->y = H_ / 2;
         previousY_ = H_ / 2;
-        flyer_->setSequence("player");
+        flyer_->selectSequence("player");
         flyer_->play();
 
         auto sky = display::makeRect(background_.get(), W_ / 2, H_ / 2, 480, 320);
-        sky->setFillGradient({Color::rgb(0.2, 0.6, 0.82, 1), Color::rgb(0.27, 0.89, 1, 1)});
+        sky->setGradient({Color::rgb(0.2, 0.6, 0.82, 1), Color::rgb(0.27, 0.89, 1, 1)});
 
         floor_ = display::makeImage(main_.get(), "images/floor.png", 600, 200);
-        floor_->anchorX = floor_->anchorY = 0;
+        floor_->originX = floor_->originY = 0;
         floor_->x = 0;
         floor_->y = H_ - 60;
 
@@ -70,25 +70,25 @@ public:
 
         const double top = display::screenOriginY();
         auto label = display::makeText(main_.get(), {.text = " Score: ", .font = g.fontName_3, .fontSize = 12});
-        label->setFillColor(Color::rgb(255, 255, 255));
+        label->setColor(Color::rgb(255, 255, 255));
         label->x = g.screenOffsetW * 0.5 + label->width() / 2 + 5;
         label->y = std::floor(top + label->height() / 2) + 5;
         scoreText_ = display::makeText(main_.get(), {.text = "0", .x = label->x + 29, .y = label->y,
                                                     .font = g.fontName_3, .fontSize = 12, .align = TextAlign::Center});
         scoreText_->name = "score";
-        scoreText_->setFillColor(Color::rgb(1, 1, 1));
+        scoreText_->setColor(Color::rgb(1, 1, 1));
 
         auto cloudSheet = display::makeSheet("images/cloud.png", 128, 71, 3);
         for (int k = 1; k <= 3; ++k) {
             auto c = display::makeSprite(background_.get(), cloudSheet, {{.name = "cloud", .start = k, .count = 1}});
-            c->anchorX = 0;
+            c->originX = 0;
             c->x = random::range(0, int(2 * W_));
             c->y = random::range(0, int(H_ - 300));
             clouds_.push_back(c);
         }
         for (double x : {W_ / 2, W_ + W_ / 2}) {
             auto hill = display::makeImage(background_.get(), "images/background.png", W_, 73);
-            hill->anchorY = 1;
+            hill->originY = 1;
             hill->x = x;
             hill->y = H_ - 40;
             hills_.push_back(hill);
@@ -98,7 +98,7 @@ public:
         hint_ = display::makeSprite(main_.get(), hintSheet, {{.name = "tap", .start = 1, .count = 2, .time = 750}});
         hint_->x = W_ / 2;
         hint_->y = H_ / 2;
-        hint_->setSequence("tap");
+        hint_->selectSequence("tap");
         hint_->play();
     }
 
@@ -200,7 +200,7 @@ private:
                                  static_cast<DisplayObject*>(p.cookie.get()), static_cast<DisplayObject*>(p.sensor.get())}) {
             if (!o) continue;
             scoring_.erase(o);
-            o->removeSelf();  // its body goes with it
+            o->detach();  // its body goes with it
         }
         pairs_.pop_front();
     }
@@ -217,7 +217,7 @@ private:
             spawnTimer_ = timer::schedule(v_.spawnInterval, [this](const TimerEvent&) { spawnPair(); }, 0);
             world.addBody(floor_, {.type = BodyType::Static});
             world.setCollisionListener(flyer_, [this](const CollisionEvent& e) { collided(e); });
-            if (hint_) hint_->removeSelf();
+            if (hint_) hint_->detach();
             hint_.reset();
             runStarted_ = true;
             return;
@@ -255,7 +255,7 @@ private:
         } else {
             p.top = wall("images/top_wall.png", 50 - 250 + r - 100);
             p.bottom = wall("images/bottom_wall.png", 550 - 250 + v_.gapHeight + r + 100);
-            p.top->isVisible = p.bottom->isVisible = false;
+            p.top->visible = p.bottom->visible = false;
             p.random = random::range(-50, 50);
             p.cookie = display::makeImage(cookies_.get(), "images/cookie.png", 50, 16);
             p.cookie->x = x;
@@ -273,7 +273,7 @@ private:
             if (!pairs_.empty()) {
                 app::playSound("score");
                 auto cookie = pairs_.front().cookie;
-                cookie->isVisible = false;
+                cookie->visible = false;
                 if (v_.cookies) tween::to(cookie, {.y = 500});
             }
             auto& g = app::g();

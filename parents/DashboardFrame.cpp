@@ -52,15 +52,15 @@ void insert_dashboard_frame(Group& back, Tab current) {
     const double bottom = std::floor(g.screenH - display::screenOriginY());
 
     auto header = display::makeRect(&back, g.screenW / 2, top, g.screenW, 100);
-    header->setFillGradient({Color::rgb(29, 107, 198), Color::rgb(25, 92, 174)});
+    header->setGradient({Color::rgb(29, 107, 198), Color::rgb(25, 92, 174)});
     const double bodyH = g.viewableScreenH - 37;
     auto body = display::makeRect(&back, g.screenW / 2, bottom - bodyH / 2, g.screenW, bodyH);
-    body->setFillColor(Color::gray(1));
+    body->setColor(Color::gray(1));
 
     for (const auto& info : kTabs) {
         const TabGeometry geo = tabGeometry(info.tab);
         auto tab = display::makeRoundedRect(&back, geo.centreX, top + 28, geo.width, 36, 6);
-        tab->setFillColor(Color::gray(1));
+        tab->setColor(Color::gray(1));
         tab->alpha = info.tab == current ? 1 : 0.4;
         tab->name = info.scene;
         const char* labelPath = info.tab == current && info.onLabel ? info.onLabel : info.offLabel;
@@ -74,10 +74,10 @@ void insert_dashboard_frame(Group& back, Tab current) {
             auto l = weakLabel.lock();
             if (e.phase == TouchPhase::Began) {
                 // Capture, so releasing after sliding off the tab still changes the page.
-                if (auto t = weakTab.lock()) display::setFocus(t.get());
+                if (auto t = weakTab.lock()) display::captureTouch(t.get());
                 if (l) l->alpha = 0.5;
             } else if (e.phase == TouchPhase::Ended) {
-                display::setFocus(nullptr);
+                display::captureTouch(nullptr);
                 if (l) l->alpha = 1;
                 timer::schedule(40, [scene](const TimerEvent&) { scenes::gotoScene(scene); });
             }

@@ -56,7 +56,7 @@ public:
         text->wrapWidth = textWidth;
         text->boxHeight = 520;
         text->setText(kAboutText);
-        text->setFillColor(Color::gray(0));
+        text->setColor(Color::gray(0));
         text->x = g.screenW / 2 - 10;
         text->y = std::floor(display::screenOriginY()) + 28 + 218 + spacerY;
         scroll_->insert(text);
@@ -66,12 +66,12 @@ public:
 
     void show(Phase p) override {
         // The page's view joins the stage only after create: lift the scroll view above it.
-        if (p == Phase::Will && scroll_) scroll_->toFront();
+        if (p == Phase::Will && scroll_) scroll_->raiseToTop();
     }
 
     void hide(Phase p) override {
         if (p != Phase::Did || !scroll_) return;
-        scroll_->removeSelf();
+        scroll_->detach();
         scroll_.reset();
     }
 

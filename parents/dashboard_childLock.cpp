@@ -45,7 +45,7 @@ public:
         background_->y = bottom - 160;
         background_->alpha = 0.4;
         background_->setTapListener([this](TapEvent& e) {
-            if (e.numTaps == 1) wayBack();
+            if (e.tapCount == 1) wayBack();
             return false;
         });
 
@@ -54,7 +54,7 @@ public:
         exit->y = top + 27;
         std::weak_ptr<Image> weakExit = exit;
         exit->setTapListener([weakExit](TapEvent& e) {
-            if (e.numTaps != 1) return false;
+            if (e.tapCount != 1) return false;
             if (auto b = weakExit.lock()) b->alpha = 0.5;
             timer::schedule(50, [weakExit](const TimerEvent&) {
                 if (auto b = weakExit.lock()) b->alpha = 1;
@@ -72,7 +72,7 @@ public:
         key_->x = g.screenW / 2;
         key_->y = g.screenH / 2 + 45;
         key_->setTapListener([this](TapEvent& e) {
-            if (e.numTaps >= 2) openParentsArea();
+            if (e.tapCount >= 2) openParentsArea();
             return false;  // the panel beneath stops it
         });
     }

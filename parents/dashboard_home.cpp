@@ -72,12 +72,12 @@ public:
         const double ah = g.viewableScreenH / 1.5;
         // The layout hangs on this box; it is never shown.
         auto anchor = display::makeRoundedRect(front.get(), ax, ay, g.viewableScreenW / 2.6, ah, 12);
-        anchor->isVisible = false;
+        anchor->visible = false;
 
         const double top = ay - ah / 2 - 5;
         auto divider = display::makeLine(front.get(), ax - 104, top, ax - 104, top + 190);
-        divider->strokeWidth = 1;
-        divider->setStrokeColor(Color::gray(0));
+        divider->lineWidth = 1;
+        divider->setLineColor(Color::gray(0));
         divider->alpha = 0.3;
 
         const double logoX = g.screenW / 14 * 3.7 + l;
@@ -87,7 +87,7 @@ public:
         auto contactButton = image(front.get(), "images/dashboard_contact.png", 178, 46, ax, ay - 70 - e);
         std::weak_ptr<Image> weakContact = contactButton;
         contactButton->setTapListener([weakContact](TapEvent& ev) {
-            if (ev.numTaps != 1) return false;
+            if (ev.tapCount != 1) return false;
             auto b = weakContact.lock();
             if (!b) return false;
             b->alpha = 0.5;
@@ -102,7 +102,7 @@ public:
         auto rate = image(front.get(), "images/dashboard_rate.png", 176, 43, ax, ay - e);
         std::weak_ptr<Image> weakRate = rate;
         rate->setTapListener([weakRate](TapEvent& ev) {
-            if (ev.numTaps != 1) return false;
+            if (ev.tapCount != 1) return false;
             if (auto r = weakRate.lock()) flashThen(r, openStorePage);
             return false;
         });
@@ -127,7 +127,7 @@ private:
         auto img = image(layer, path, w, h, x, y);
         std::weak_ptr<Image> weak = img;
         img->setTapListener([weak, settingKey](TapEvent& ev) {
-            if (ev.numTaps != 1) return false;
+            if (ev.tapCount != 1) return false;
             if (auto o = weak.lock()) flashThen(o, [settingKey] { openAddress(settingKey); });
             return false;
         });

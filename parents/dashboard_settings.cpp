@@ -37,11 +37,11 @@ public:
         resetButton_ = image(front.get(), "images/dashboard_button_reset.png", 57, 25, bx + 75, by + 52);
         resetButton_->setTouchListener([this](TouchEvent& e) {
             if (e.phase == TouchPhase::Began) {
-                display::setFocus(resetButton_.get());
+                display::captureTouch(resetButton_.get());
                 resetButton_->alpha = 0.6;
                 app::playShortEffect("audio_plop2", true);
             } else if (e.phase == TouchPhase::Ended) {
-                display::setFocus(nullptr);
+                display::captureTouch(nullptr);
                 timer::schedule(100, [](const TimerEvent&) { alertBox_resetAll(); });
                 resetButton_->alpha = 1;
             }
@@ -69,32 +69,32 @@ private:
         const auto v = Engine::get().store().getNumber("check_sound");
         app::g().extra["checkSound"] = v ? nlohmann::json(*v) : nlohmann::json(nullptr);
         const bool off = v && *v == 2;
-        toggleOn_->isVisible = !off;
-        toggleOff_->isVisible = off;
+        toggleOn_->visible = !off;
+        toggleOff_->visible = off;
     }
 
     // The switch acts on the press; the release only settles the images.
     bool switchTouched(TouchEvent& e, bool wasOn) {
         auto& self = wasOn ? toggleOn_ : toggleOff_;
         if (e.phase == TouchPhase::Began) {
-            display::setFocus(self.get());
+            display::captureTouch(self.get());
             self->alpha = 0.6;
             app::playShortEffect("audio_plop2", true);
             if (wasOn) {
-                toggleOn_->isVisible = false;
-                toggleOff_->isVisible = true;
+                toggleOn_->visible = false;
+                toggleOff_->visible = true;
                 Engine::get().store().set("check_sound", 2.0);
                 audio().stop(0);  // every channel, the silenced title soundtrack included
             } else {
-                toggleOn_->isVisible = true;
-                toggleOff_->isVisible = false;
+                toggleOn_->visible = true;
+                toggleOff_->visible = false;
                 Engine::get().store().set("check_sound", 1.0);
             }
         } else if (e.phase == TouchPhase::Ended) {
-            self->isVisible = false;
+            self->visible = false;
             self->alpha = 1;
-            (wasOn ? toggleOff_ : toggleOn_)->isVisible = true;
-            display::setFocus(nullptr);
+            (wasOn ? toggleOff_ : toggleOn_)->visible = true;
+            display::captureTouch(nullptr);
         }
         return true;
     }
@@ -108,7 +108,7 @@ private:
 
     static void label(Group* layer, const char* text, double x, double y) {
         auto t = display::makeText(layer, {.text = text, .x = x, .y = y, .font = app::g().fontName_2, .fontSize = 13});
-        t->setFillColor(Color::gray(0));
+        t->setColor(Color::gray(0));
     }
 
     std::shared_ptr<Image> toggleOn_, toggleOff_, resetButton_;

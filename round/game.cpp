@@ -102,7 +102,7 @@ void Game::create() {
         for (auto* o : std::initializer_list<platform::DisplayObject*>{
                  timeLabel.get(), timer_digits_1and2.get(), timer_fakeDigit_3.get(), timer_fakeDigit_4.get(),
                  clockBack.get(), progress_indicator.get(), clockFrame.get()})
-            o->isVisible = false;
+            o->visible = false;
     }
 }
 
@@ -119,7 +119,7 @@ void Game::makeLayers() {
     }
     platform::audio().setMaxVolume(app::channel::all, 1);
 
-    hudLayer->isVisible = clockBackLayer->isVisible = barLayer->isVisible = clockFrameLayer->isVisible =
+    hudLayer->visible = clockBackLayer->visible = barLayer->visible = clockFrameLayer->visible =
         false;
     if (round_)
         displayRound =
@@ -131,7 +131,7 @@ void Game::makeLayers() {
     protectionScreen_2->name = "protectionScreen_2";
     protectionScreen_2->x = g.screenW / 2;
     protectionScreen_2->y = g.screenH / 2;
-    protectionScreen_2->isVisible = false;
+    protectionScreen_2->visible = false;
     // While shown it swallows every tap, so no card under it can be answered.
     protectionScreen_2->setTapListener([](platform::TapEvent&) { return true; });
     app::g().protectionScreen_2 = protectionScreen_2;
@@ -147,27 +147,27 @@ void Game::makeIntro() {
     titleReady->name = "title_ready";
     titleReady->x = W / 2;
     titleReady->y = roundTitle->y + 40;
-    titleReady->isVisible = false;
+    titleReady->visible = false;
     titleGo = gameText(introLayer.get(), " GO! ", 62);
     titleGo->name = "title_go";
     titleGo->x = W / 2;
     titleGo->y = roundTitle->y + 52;
-    titleGo->isVisible = false;
-    for (auto& t : {roundTitle, titleReady, titleGo}) t->setFillColor(platform::Color::gray(0));
+    titleGo->visible = false;
+    for (auto& t : {roundTitle, titleReady, titleGo}) t->setColor(platform::Color::gray(0));
 
     auto& stash = app::g().transitionStash;
     stash["title_level"] = tween::from(
-        roundTitle, {.xScale = 0.1, .yScale = 0.1, .time = 1000, .delay = 200, .easing = easing::outBounce});
+        roundTitle, {.scaleX = 0.1, .scaleY = 0.1, .time = 1000, .delay = 200, .easing = easing::outBounce});
     registerTimer("audio_round", 500, [] { app::playShared("audio_round"); });
-    registerTimer("title_ready_show", 1200, [this] { titleReady->isVisible = true; });
+    registerTimer("title_ready_show", 1200, [this] { titleReady->visible = true; });
     registerTimer("play_ready", 1200, [] { app::playShared("audio_ready"); });
-    registerTimer("title_ready_hide", 2200, [this] { titleReady->isVisible = false; });
-    registerTimer("title_go_show", 2400, [this] { titleGo->isVisible = true; });
+    registerTimer("title_ready_hide", 2200, [this] { titleReady->visible = false; });
+    registerTimer("title_go_show", 2400, [this] { titleGo->visible = true; });
     registerTimer("audio_go", 3200, [] { app::playShared("audio_go"); });
     stash["layer_intro"] = tween::to(introLayer, {.x = W / 2 - 30,
                                                        .y = H / 2 - 40,
-                                                       .xScale = 0.1,
-                                                       .yScale = 0.1,
+                                                       .scaleX = 0.1,
+                                                       .scaleY = 0.1,
                                                        .alpha = 0,
                                                        .time = 1700,
                                                        .delay = 3200,
@@ -234,15 +234,15 @@ void Game::makeTrack() {
                                       .start = 1,
                                       .count = 11,
                                       .time = 500,
-                                      .loopCount = 0,
-                                      .loopDirection = platform::LoopDirection::Bounce}});
+                                      .playCount = 0,
+                                      .direction = platform::PlayDirection::Bounce}});
     sprite_key->name = "sprite_key";
     sprite_key->x = holes[9]->x - 2;
     sprite_key->y = holes[9]->y - 25;
     // The key takes star 10's place on key rounds; a value outside the 48 shows neither.
     const bool keyRound = round_ && round_->isKeyRound();
-    stars[9]->isVisible = round_ && !keyRound;
-    sprite_key->isVisible = keyRound;
+    stars[9]->visible = round_ && !keyRound;
+    sprite_key->visible = keyRound;
     if (keyRound) sprite_key->play();
 }
 
@@ -254,15 +254,15 @@ void Game::makeDogs() {
                                                       .start = 1,
                                                       .count = count,
                                                       .time = time,
-                                                      .loopCount = loops,
-                                                      .loopDirection = platform::LoopDirection::Bounce}};
+                                                      .playCount = loops,
+                                                      .direction = platform::PlayDirection::Bounce}};
     };
     polly_jumping =
         display::makeSprite(spriteLayer.get(), animations::makeSheet("polly_jumping"), seq(21, 500, 0));
     polly_jumping->name = "polly_jumping";
     polly_jumping->x = star10.x;
     polly_jumping->y = star10.y - 36;
-    polly_jumping->isVisible = false;
+    polly_jumping->visible = false;
 
     // The dog waits out of view, left of the track, until the first correct answer.
     if (platform::random::range(1, 2) == 1) {
@@ -286,26 +286,26 @@ void Game::makeRepeatButton() {
     repeatModule_->repeatSound.reset();
     repeatModule_->insert_module_repeat_word();
     hudLayer->insert(repeatModule_->button_replay);
-    repeatModule_->button_replay->isVisible = false;
+    repeatModule_->button_replay->visible = false;
 }
 
 void Game::makePauseButton() {
     const double top = display::screenOriginY();
     button_pause = display::makeImage(hudLayer.get(), "images/button_pause.png", 63, 60);
     button_pause->name = "button_pause";
-    button_pause->xScale = button_pause->yScale = 0.4;
+    button_pause->scaleX = button_pause->scaleY = 0.4;
     button_pause->x = app::g().screenOffsetW / 2 + 16.5;
     button_pause->y = std::floor(top + 30) - 17;
     platform::Image* self = button_pause.get();
     button_pause->setTouchListener([this, self](platform::TouchEvent& e) {
         if (e.phase == TouchPhase::Began) {
-            display::setFocus(self);
+            display::captureTouch(self);
             self->alpha = 0.5;
             app::playButtonClick();
         } else if (e.phase == TouchPhase::Ended) {
-            display::setFocus(nullptr);
+            display::captureTouch(nullptr);
             self->alpha = 1;
-            protectionScreen_2->isVisible = true;
+            protectionScreen_2->visible = true;
             if (!freePlay()) pauseClock();
             pauseRequested_ = true;
             std::weak_ptr<int> alive = life_;
@@ -335,7 +335,7 @@ void Game::makeStandsPawsAndHud() {
         *paw = display::makeImage(hudLayer.get(), "images/paws.png", 62, 69);
         (*paw)->x = W / 2 - 100;
         (*paw)->y = H / 2 + 80;
-        (*paw)->isVisible = false;
+        (*paw)->visible = false;
     }
     weapon_strike->name = "weapon_strike";
     weapon_strike_damage->name = "weapon_strike_damage";
@@ -362,14 +362,14 @@ void Game::makeStandsPawsAndHud() {
     timer_fakeDigit_3->name = "timer_fakeDigit_3";
     timer_fakeDigit_3->x = timer_digits_1and2->x + 15;
     timer_fakeDigit_3->y = timeLabel->y;
-    timer_fakeDigit_3->isVisible = false;
+    timer_fakeDigit_3->visible = false;
     timer_fakeDigit_4 = gameText(hudLayer.get(), fake_time2, 12);
     timer_fakeDigit_4->name = "timer_fakeDigit_4";
     timer_fakeDigit_4->x = timer_digits_1and2->x + 20;
     timer_fakeDigit_4->y = timeLabel->y;
     for (auto& t :
          {scoreLabel, thisIsTheScore, timeLabel, timer_digits_1and2, timer_fakeDigit_3, timer_fakeDigit_4})
-        t->setFillColor(platform::Color::rgb(255, 255, 255));
+        t->setColor(platform::Color::rgb(255, 255, 255));
 }
 
 void Game::makeClock() {
@@ -386,9 +386,9 @@ void Game::makeClock() {
     setBarColor(kGreen);
     // Only the part of the bar inside the mask's window shows, so the bar drains leftwards
     // out of sight as it slides.
-    barLayer->setMask("images/mask_bar.png");
-    barLayer->maskX = x + 60;
-    barLayer->maskY = 0;
+    barLayer->setMaskImage("images/mask_bar.png");
+    barLayer->maskOffsetX = x + 60;
+    barLayer->maskOffsetY = 0;
     clockFrame = display::makeImage(clockFrameLayer.get(), "images/clock.png", 119, 23);
     clockFrame->name = "clock";
     clockFrame->x = x;
@@ -421,7 +421,7 @@ void Game::show(Phase phase) {
     if (!freePlay()) registerTimer("realtimer", 4150, [this] { startClock(); });
     registerTimer("beginrandomize", 4000, [this] {
         begin_randomize();
-        if (repeatModule_ && repeatModule_->button_replay) repeatModule_->button_replay->isVisible = true;
+        if (repeatModule_ && repeatModule_->button_replay) repeatModule_->button_replay->visible = true;
     });
 }
 
@@ -440,7 +440,7 @@ void Game::hide(Phase phase) {
 // ---- Questions and answers ----
 
 void Game::begin_randomize() {
-    hudLayer->isVisible = clockBackLayer->isVisible = barLayer->isVisible = clockFrameLayer->isVisible = true;
+    hudLayer->visible = clockBackLayer->visible = barLayer->visible = clockFrameLayer->visible = true;
     platform::random::seed(static_cast<std::uint32_t>(std::floor(platform::system::epochSeconds())));
     mixedTable.clear();
     const std::size_t n = baseTable.size();
@@ -489,14 +489,14 @@ void Game::questions() {
 }
 
 void Game::onLetterTouch(const platform::TapEvent& tap, bool onCorrectCard) {
-    if (tap.numTaps != 1 || answered_) return;
+    if (tap.tapCount != 1 || answered_) return;
     answered_ = true;
     q -= 1;
     strike1_x = tap.x + 20;
     strike1_y = tap.y;
 
     if (!onCorrectCard) {
-        protectionScreen_2->isVisible = true;
+        protectionScreen_2->visible = true;
         if (totalScore > 0) setScore(totalScore - 10);
         wrong = display::makeImage(hudLayer.get(), "images/splat.png", 125, 136);
         wrong->name = "wrong";
@@ -508,10 +508,10 @@ void Game::onLetterTouch(const platform::TapEvent& tap, bool onCorrectCard) {
     }
 
     whichStar += 1;
-    stars[whichStar - 1]->isVisible = false;
+    stars[whichStar - 1]->visible = false;
     if (whichStar == 10) {
         app::playShared("audio_key");
-        sprite_key->isVisible = false;
+        sprite_key->visible = false;
     }
     polly_dog->x = whichPlace;
     polly_dog->y = stars[0]->y - 18;
@@ -519,15 +519,15 @@ void Game::onLetterTouch(const platform::TapEvent& tap, bool onCorrectCard) {
     setScore(totalScore + 10);
     current_counter -= 1;
 
-    weapon_strike->isVisible = true;
-    protectionScreen_2->isVisible = true;
+    weapon_strike->visible = true;
+    protectionScreen_2->visible = true;
     for (auto& paw : {weapon_strike, weapon_strike_damage}) {
         paw->x = strike1_x;
         paw->y = strike1_y;
     }
     app::g().transitionStash["transition_weapon_strike"] =
-        tween::from(weapon_strike, {.xScale = 0.5,
-                                         .yScale = 0.5,
+        tween::from(weapon_strike, {.scaleX = 0.5,
+                                         .scaleY = 0.5,
                                          .time = 100,
                                          .easing = easing::outBounce,
                                          .onComplete = guarded([this] { show_weaponStrikeDamage(); })});
@@ -538,28 +538,28 @@ void Game::show_weaponStrikeDamage() {
     if (current_counter == 0) {
         // Not registered: the fanfare plays even when the clock runs out in the meantime.
         platform::timer::schedule(500, [](const TimerEvent&) { app::playShared("audio_done"); });
-        polly_dog->isVisible = false;
-        polly_jumping->isVisible = true;
+        polly_dog->visible = false;
+        polly_jumping->visible = true;
         polly_jumping->play();
     } else {
-        polly_dog->setSequence("head_bang");
+        polly_dog->selectSequence("head_bang");
         polly_dog->play();
     }
-    weapon_strike_damage->isVisible = true;
-    weapon_strike->isVisible = false;
+    weapon_strike_damage->visible = true;
+    weapon_strike->visible = false;
     app::playShortEffect("audio_paw");
 }
 
 void Game::removeCards() {
-    if (answer1) answer1->removeSelf();
-    if (answer2) answer2->removeSelf();
+    if (answer1) answer1->detach();
+    if (answer2) answer2->detach();
     answer1.reset();
     answer2.reset();
 }
 
 void Game::clearQuestionAndGoNext() {
-    weapon_strike->isVisible = weapon_strike_damage->isVisible = false;
-    protectionScreen_2->isVisible = false;
+    weapon_strike->visible = weapon_strike_damage->visible = false;
+    protectionScreen_2->visible = false;
     removeCards();
     if (q != 0)
         questions();
@@ -570,8 +570,8 @@ void Game::clearQuestionAndGoNext() {
 }
 
 void Game::clearQuestionAndGoNext2() {
-    protectionScreen_2->isVisible = false;
-    if (wrong) wrong->isVisible = false;
+    protectionScreen_2->visible = false;
+    if (wrong) wrong->visible = false;
     removeCards();
     baseTable.push_back(question);
     if (q != 0)
@@ -582,12 +582,12 @@ void Game::clearQuestionAndGoNext2() {
 
 void Game::endRound() {
     button_pause->setTouchListener(nullptr);
-    protectionScreen_2->isVisible = true;
+    protectionScreen_2->visible = true;
     platform::audio().fadeOut(app::channel::roundMusic, 3000);
     app::cancelAllTimers();
     app::cancelAllTransitions();
     app::g().player_time = player_time;
-    if (repeatModule_ && repeatModule_->button_replay) repeatModule_->button_replay->isVisible = false;
+    if (repeatModule_ && repeatModule_->button_replay) repeatModule_->button_replay->visible = false;
 
     auto& stash = app::g().transitionStash;
     stash["transition_slidePolly"] =
@@ -620,8 +620,8 @@ void Game::startClock() {
         kClockTimers[1], 10,
         [this] {
             fakeTimer_digit_3();
-            timer_fakeDigit_3->isVisible = true;
-            timer_fakeDigit_4->isVisible = false;
+            timer_fakeDigit_3->visible = true;
+            timer_fakeDigit_4->visible = false;
         },
         0);
     registerTimer(
@@ -632,7 +632,7 @@ void Game::startClock() {
 }
 
 bool Game::pauseUnderWay() const {
-    if (!protectionScreen_2->isVisible) return false;  // play goes on: the resume hid it
+    if (!protectionScreen_2->visible) return false;  // play goes on: the resume hid it
     return pauseRequested_ || platform::Engine::get().scenes().overlayName() == "pauseScreen";
 }
 
@@ -644,7 +644,7 @@ void Game::pauseClock() {
 }
 
 void Game::setBarColor(const platform::Gradient& g) {
-    progress_indicator->setFillGradient(g);
+    progress_indicator->setGradient(g);
 }
 
 void Game::progressBar_slidingSpeed() {
@@ -682,7 +682,7 @@ void Game::fakeTimer_digit_4() {
 void Game::timeUp() {
     if (auto it = app::g().timerStash.find(kClockTimers[1]); it != app::g().timerStash.end())
         it->second.pause();
-    timer_fakeDigit_3->isVisible = false;
+    timer_fakeDigit_3->visible = false;
     timer_digits_1and2->setText("   00.00");
     auto& audio = platform::audio();
     audio.fade(app::channel::titleMusic, 500, 0);

@@ -129,7 +129,7 @@ void GameOverScore::layOut() {
 
     const double streamerY = std::floor(top + 38.5);
     auto rightStreamers = makeImage(streamerLayer_.get(), "images/score_streamers.png", 110, 77);
-    rightStreamers->xScale = -1;
+    rightStreamers->scaleX = -1;
     rightStreamers->x = right - 55;
     rightStreamers->y = streamerY;
     auto leftStreamers = makeImage(streamerLayer_.get(), "images/score_streamers.png", 110, 77);
@@ -151,7 +151,7 @@ void GameOverScore::layOut() {
     attachButton(button_replay, &GameOverScore::go_reset);
     attachButton(button_next, &GameOverScore::go_nextRound);
     // Out of sight and out of reach until the card shows the row.
-    buttonLayer_->isVisible = false;
+    buttonLayer_->visible = false;
 }
 
 // White text in the game font, centred on (x, y), in the chalkboard's layer.
@@ -166,7 +166,7 @@ std::shared_ptr<platform::Text> boardText(platform::Group* layer, const std::str
     o.fontSize = size;
     o.align = platform::TextAlign::Center;
     auto t = platform::display::makeText(layer, o);
-    t->setFillColor(platform::Color::rgb(1, 1, 1));
+    t->setColor(platform::Color::rgb(1, 1, 1));
     return t;
 }
 
@@ -176,7 +176,7 @@ void GameOverScore::buildTimeUpCard() {
     boardText(boardLayer_.get(), "Would you like to try again?", 18, cx, cy + 10, 150);
     button_replay->x = app::g().screenW / 2 - 64;
     button_home->x = app::g().screenW / 2 + 64;
-    button_next->isVisible = false;
+    button_next->visible = false;
     showButtonRow(1000);
 }
 
@@ -193,11 +193,11 @@ void GameOverScore::buildScoreCard() {
     boardText(layer, " Bonus Time: ", 13, cx - 20, cy - 25);
     text2 = boardText(layer, player_time_string, 13, cx + 40, cy - 25);
     text2->name = "text2";
-    text2->isVisible = false;
+    text2->visible = false;
     boardText(layer, "Total Score: ", 13, cx - 20, cy);
     text3 = boardText(layer, std::to_string(RealtotalScore), 13, cx + 40, cy);
     text3->name = "text3";
-    text3->isVisible = false;
+    text3->visible = false;
 
     for (int k = 0; k < 3; ++k) {
         const double x = cx + (k - 1) * 50;
@@ -209,7 +209,7 @@ void GameOverScore::buildScoreCard() {
         gold->name = "star_gold_" + std::to_string(k + 1);
         gold->x = x;
         gold->y = cy + 44;
-        gold->isVisible = false;
+        gold->visible = false;
         goldStars_[k] = gold;
     }
 
@@ -250,7 +250,7 @@ void GameOverScore::firstScore() {
 
 void GameOverScore::secondScore() {
     if (!view()) return;
-    text2->isVisible = true;
+    text2->visible = true;
     auto next = [this] {
         app::g().timerStash["thirdScore"] =
             platform::timer::schedule(500, [this](const platform::TimerEvent&) { thirdScore(); });
@@ -278,7 +278,7 @@ void GameOverScore::secondScore() {
 
 void GameOverScore::thirdScore() {
     if (!view()) return;
-    text3->isVisible = true;
+    text3->visible = true;
     playDing(3);
     app::g().timerStash["showStarsFunction"] =
         platform::timer::schedule(100, [this](const platform::TimerEvent&) { showStars(); });
@@ -292,7 +292,7 @@ void GameOverScore::showStars() {
         g.timerStash["goldStar" + std::to_string(k)] =
             platform::timer::schedule(r.starAt[k - 1], [this, k](const platform::TimerEvent&) {
                 if (!view()) return;
-                goldStars_[k - 1]->isVisible = true;
+                goldStars_[k - 1]->visible = true;
                 playDing(k);
             });
     }
@@ -307,7 +307,7 @@ void GameOverScore::showStars() {
 }
 
 void GameOverScore::showButtonRow(double slideDelay) {
-    buttonLayer_->isVisible = true;
+    buttonLayer_->visible = true;
     buttonLayer_->y = 260;
     app::g().transitionStash["transition_slideButtons"] = platform::tween::to(
         buttonLayer_, {.y = 0, .time = 1000, .delay = slideDelay, .easing = platform::easing::outQuad});

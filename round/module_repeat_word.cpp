@@ -17,12 +17,12 @@ void RepeatWordModule::insert_module_repeat_word() {
     button->setTouchListener([this, self](platform::TouchEvent& e) {
         if (e.phase == platform::TouchPhase::Began) {
             // Held so that a press dragged off the button still comes back to full opacity.
-            platform::display::setFocus(self);
+            platform::display::captureTouch(self);
             self->alpha = 0.5;
             // A press during an earlier repeat starts the word over on the same channel.
             if (repeatSound) platform::audio().play(repeatSound, {.channel = app::channel::repeatWord});
         } else if (e.phase == platform::TouchPhase::Ended) {
-            platform::display::setFocus(nullptr);
+            platform::display::captureTouch(nullptr);
             self->alpha = 1;
         }
         return true;

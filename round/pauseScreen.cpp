@@ -52,7 +52,7 @@ void go_mainMenu() {
 void go_nextRound() {
     restoreVolume();
     auto& g = app::g();
-    if (auto blocker = g.protectionScreen_2.lock()) blocker->isVisible = false;
+    if (auto blocker = g.protectionScreen_2.lock()) blocker->visible = false;
     // Only a clock that has started is in the registry (never in free play).
     for (const char* name : {"single_playerTimer1", "single_playerTimer2", "single_playerTimer3"})
         if (auto it = g.timerStash.find(name); it != g.timerStash.end()) it->second.resume();
@@ -89,7 +89,7 @@ class PauseScreen : public platform::Scene {
         o.align = platform::TextAlign::Center;
         auto title_gameOver = platform::display::makeText(front.get(), o);
         title_gameOver->name = "title_gameOver";
-        title_gameOver->setFillColor(platform::Color::rgb(0, 0, 0));
+        title_gameOver->setColor(platform::Color::rgb(0, 0, 0));
 
         const double rowY = g.screenH / 13 * 11 - 10 + g.title_topSpace;
         struct ButtonDef {
@@ -120,10 +120,10 @@ class PauseScreen : public platform::Scene {
             auto b = weak.lock();
             if (!b) return false;
             if (e.phase == platform::TouchPhase::Began) {
-                platform::display::setFocus(b.get());
+                platform::display::captureTouch(b.get());
                 b->alpha = 0.5;
             } else if (e.phase == platform::TouchPhase::Ended) {
-                platform::display::setFocus(nullptr);
+                platform::display::captureTouch(nullptr);
                 b->alpha = 1;
                 act();
             }

@@ -83,14 +83,14 @@ void SaveAnimal::create() {
     seq.start = 1;
     seq.count = 17;
     seq.time = 1000;
-    seq.loopCount = 1;
-    seq.loopDirection = platform::LoopDirection::Forward;
+    seq.playCount = 1;
+    seq.direction = platform::PlayDirection::Forward;
     lock_ = platform::display::makeSprite(front.get(), animations::makeSheet("lock_anim"), {seq});
     lock_->name = "sprite_lock";
-    lock_->xScale = lock_->yScale = 0.5;
+    lock_->scaleX = lock_->scaleY = 0.5;
     lock_->x = cage_->x + 160;
     lock_->y = cage_->y + 80;
-    lock_->setSequence("lock_anim");
+    lock_->selectSequence("lock_anim");
     lock_->play();
 
     // None of the scene's timers is registered: nothing cuts the rescue short.
@@ -102,7 +102,7 @@ void SaveAnimal::create() {
 void SaveAnimal::release() {
     if (!here()) return;
     const auto& g = app::g();
-    lock_->isVisible = false;
+    lock_->visible = false;
     platform::tween::from(confetti_, {.y = -80, .time = 800});
     app::playShared("audio_releasePet");
     platform::timer::schedule(

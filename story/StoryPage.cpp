@@ -13,7 +13,7 @@ std::shared_ptr<Image> StoryPage::image(Group* layer, const std::string& path, d
     auto img = display::makeImage(layer, path, w, h);
     img->x = x;
     img->y = y;
-    img->xScale = img->yScale = scale;
+    img->scaleX = img->scaleY = scale;
     img->name = path;
     return img;
 }
@@ -47,7 +47,7 @@ void StoryPage::create() {
 
 void StoryPage::makeSkip(Group* layer, const PageLayout& at) {
     auto skip = display::makeText(layer, {.text = " SKIP ", .font = app::g().fontName_3, .fontSize = 15});
-    skip->setFillColor(Color::gray(0));
+    skip->setColor(Color::gray(0));
     skip->name = "skip";
     skip->x = at.R - skip->width() / 2 - 5;
     skip->y = std::floor(at.U + skip->height() / 2) + 7;
@@ -56,7 +56,7 @@ void StoryPage::makeSkip(Group* layer, const PageLayout& at) {
         auto self = weak.lock();
         if (!self) return false;
         if (e.phase == TouchPhase::Began) {
-            display::setFocus(self.get());
+            display::captureTouch(self.get());
             self->alpha = 0.5;
         } else if (e.phase == TouchPhase::Ended) {
             self->alpha = 1;
@@ -64,7 +64,7 @@ void StoryPage::makeSkip(Group* layer, const PageLayout& at) {
             app::cancelAllTimers();
             audio().stop(0);
             timer::schedule(40, [](const TimerEvent&) { scenes::gotoScene("game"); });
-            display::setFocus(nullptr);
+            display::captureTouch(nullptr);
         }
         return true;
     });

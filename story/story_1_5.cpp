@@ -93,11 +93,11 @@ public:
         auto dog = display::makeImage(dogLayer.get(), "images/story_4a_polly.png", 138, 179);
         dog->x = Dx;
         dog->y = Dy;
-        dog->xScale = dog->yScale = 0.8;
+        dog->scaleX = dog->scaleY = 0.8;
         dog->name = "story_5_polly";
 
         if (system::model() == "iPad") {
-            petLayer->xScale = petLayer->yScale = 0.92;
+            petLayer->scaleX = petLayer->scaleY = 0.92;
             petLayer->x = 50;
             petLayer->y = 20;
         }
@@ -106,8 +106,8 @@ public:
             pet->name = "story_5_pet_" + std::to_string(p.pet);
             pet->x = Dx + p.dx;
             pet->y = Dy + p.dy;
-            pet->xScale = p.mirrored ? -p.scale : p.scale;
-            pet->yScale = p.scale;
+            pet->scaleX = p.mirrored ? -p.scale : p.scale;
+            pet->scaleY = p.scale;
             if (p.motion == Motion::Wobble)
                 wobble(pet, p.key1, p.key2, 10);
             else

@@ -20,9 +20,9 @@ void tear(Group* layer, std::string path, double x0, double y0, double x1, doubl
     std::weak_ptr<Image> weak = t;
     std::weak_ptr<DisplayObject> weakLayer = layer->shared_from_this();
     app::g().transitionStash[key] = tween::to(
-        t, {.x = x1, .y = y1, .xScale = 0.5, .yScale = 0.5, .rotation = rot, .alpha = 0.5, .time = 1000,
+        t, {.x = x1, .y = y1, .scaleX = 0.5, .scaleY = 0.5, .rotation = rot, .alpha = 0.5, .time = 1000,
             .onComplete = [=] {
-                if (auto tt = weak.lock()) tt->removeSelf();
+                if (auto tt = weak.lock()) tt->detach();
                 app::g().timerStash[key + "_pause"] = timer::schedule(200, [=](const TimerEvent&) {
                     auto l = std::static_pointer_cast<Group>(weakLayer.lock());
                     if (l && l->inStage()) tear(l.get(), path, x0, y0, x1, y1, rot, key);
@@ -115,7 +115,7 @@ protected:
             image(baseLayer.get(), "images/icon_hole.png", 33, 13, hx, hy);
             auto star = image(starLayer.get(), "images/icon_star.png", 21, 21, hx, hy - 10);
             if (k == 10) {
-                star->isVisible = false;
+                star->visible = false;
                 hole10x = hx;
                 hole10y = hy;
             } else {
@@ -128,13 +128,13 @@ protected:
         seq.start = 1;
         seq.count = 11;
         seq.time = 500;
-        seq.loopCount = 0;
-        seq.loopDirection = LoopDirection::Bounce;
+        seq.playCount = 0;
+        seq.direction = PlayDirection::Bounce;
         auto key = display::makeSprite(starLayer.get(), sheet, {seq});
         key->x = hole10x - 2;
         key->y = hole10y - 25;
         key->name = "sprite_key";
-        key->setSequence("key_anim");
+        key->selectSequence("key_anim");
         key->play();
         chain.push_back(key);
         pulse(std::make_shared<std::vector<std::shared_ptr<DisplayObject>>>(std::move(chain)), 0);
@@ -147,9 +147,9 @@ private:
         if (i >= chain->size()) return;
         auto o = (*chain)[i];
         const std::string n = std::to_string(i + 1);
-        stored("pulse_grow_" + n, tween::to(o, {.xScale = 1.8, .yScale = 1.8, .time = 400, .onComplete = [=] {
+        stored("pulse_grow_" + n, tween::to(o, {.scaleX = 1.8, .scaleY = 1.8, .time = 400, .onComplete = [=] {
                                                         stored("pulse_shrink_" + n,
-                                                               tween::to(o, {.xScale = 1, .yScale = 1, .time = 400,
+                                                               tween::to(o, {.scaleX = 1, .scaleY = 1, .time = 400,
                                                                                   .onComplete = [=] { pulse(chain, i + 1); }}));
                                                     }}));
     }
@@ -170,7 +170,7 @@ protected:
         image(dogLayer.get(), "images/story_4a_polly.png", 138, 179, at.W / 2 - 20, at.H / 2, at.tablet ? 1 : 0.8);
         image(captionLayer.get(), "images/story_4a_text.png", 339, 50, at.W / 2, at.B - 37);
         // Not stored: it ends by itself, or with the page's view.
-        tween::from(backdrop, {.xScale = 0.1, .yScale = 0.1, .time = 1500, .delay = 1000, .easing = easing::outExpo});
+        tween::from(backdrop, {.scaleX = 0.1, .scaleY = 0.1, .time = 1500, .delay = 1000, .easing = easing::outExpo});
         spin(backdrop);
         return skipLayer.get();
     }

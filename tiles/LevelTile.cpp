@@ -27,7 +27,7 @@ bool isLevel(const std::optional<double>& v) {
 // Created for the caller's group: the object starts outside every group.
 template <class T>
 std::shared_ptr<T> detached(std::shared_ptr<T> obj) {
-    obj->removeSelf();
+    obj->detach();
     return obj;
 }
 
@@ -89,19 +89,19 @@ void LevelTileModule::draw() {
         {.text = std::to_string(round_), .x = at.x, .y = at.y + 14, .font = g.fontName_3, .fontSize = 28}));
     switch (look) {
         case Look::Open:
-            label->setFillColor(kBlack);
-            number->setFillColor(kBlack);
+            label->setColor(kBlack);
+            number->setColor(kBlack);
             break;
         case Look::Locked:
-            label->setFillColor(kBrown);
-            number->setFillColor(kBrown);
+            label->setColor(kBrown);
+            number->setColor(kBrown);
             number->alpha = 0.5;
             break;
         case Look::Odd:
             // Tiles 2 and 3 never got a colour before their lock step; the others start brown.
             if (round_ != 2 && round_ != 3) {
-                label->setFillColor(kBrown);
-                number->setFillColor(kBrown);
+                label->setColor(kBrown);
+                number->setColor(kBrown);
             }
             break;
     }
@@ -147,7 +147,7 @@ void LevelTileModule::draw() {
             nullptr, "images/achievement_" + std::to_string(k) + ".png", 35, 36));
         badge->x = at.x;
         badge->y = at.y;
-        badge->isVisible = false;
+        badge->visible = false;
         g.achievement[k - 1] = badge;
     }
     const auto fresh = numberOf(store.get("whatAchievement"));
@@ -161,7 +161,7 @@ void LevelTileModule::draw() {
     }
     if (shown) {
         const int level = static_cast<int>(*shown);
-        g.achievement[3 - level]->isVisible = true;  // level 3 is achievement_1, level 1 achievement_3
+        g.achievement[3 - level]->visible = true;  // level 3 is achievement_1, level 1 achievement_3
         store.set("whatPreviousAchievement", static_cast<double>(level));
     }
 }

@@ -13,8 +13,8 @@ double get(const DisplayObject& o, int i) {
     switch (i) {
         case 0: return o.x;
         case 1: return o.y;
-        case 2: return o.xScale;
-        case 3: return o.yScale;
+        case 2: return o.scaleX;
+        case 3: return o.scaleY;
         case 4: return o.rotation;
         default: return o.alpha;
     }
@@ -23,8 +23,8 @@ void set(DisplayObject& o, int i, double v) {
     switch (i) {
         case 0: o.x = v; break;
         case 1: o.y = v; break;
-        case 2: o.xScale = v; break;
-        case 3: o.yScale = v; break;
+        case 2: o.scaleX = v; break;
+        case 3: o.scaleY = v; break;
         case 4: o.rotation = v; break;
         default: o.alpha = std::clamp(v, 0.0, 1.0); break;
     }
@@ -33,8 +33,8 @@ const std::optional<double>& param(const TweenParams& p, int i) {
     switch (i) {
         case 0: return p.x;
         case 1: return p.y;
-        case 2: return p.xScale;
-        case 3: return p.yScale;
+        case 2: return p.scaleX;
+        case 3: return p.scaleY;
         case 4: return p.rotation;
         default: return p.alpha;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Tweened transitions of a display object's x, y, xScale, yScale, rotation (degrees)
+// Tweened transitions of a display object's x, y, scaleX, scaleY, rotation (degrees)
 // and alpha.
 //
 // Rules: time 500 ms and linear easing unless given. A `to` tween takes its start values
@@ -21,7 +21,7 @@ namespace platform {
 class DisplayObject;
 
 struct TweenParams {
-    std::optional<double> x, y, xScale, yScale, rotation, alpha;
+    std::optional<double> x, y, scaleX, scaleY, rotation, alpha;
     double time = 500;   // ms
     double delay = 0;    // ms
     Easing easing = easing::linear;

@@ -39,7 +39,7 @@ Affine Affine::inverse() const {
 
 // ---- DisplayObject ----
 
-void DisplayObject::removeSelf() {
+void DisplayObject::detach() {
     if (parent_) {
         parent_->remove(this);
     }
@@ -52,10 +52,10 @@ bool DisplayObject::inStage() const {
     return Engine::running() && o == &Engine::get().stage();
 }
 
-void DisplayObject::toFront() {
+void DisplayObject::raiseToTop() {
     if (parent_) parent_->raise(this);
 }
-void DisplayObject::toBack() {
+void DisplayObject::lowerToBottom() {
     if (parent_) parent_->lower(this);
 }
 
@@ -78,10 +78,10 @@ Affine DisplayObject::localTransform() const {
     const double r = rotation * M_PI / 180.0;
     const double cs = std::cos(r), sn = std::sin(r);
     // translate(x, y) * rotate * scale
-    return {cs * xScale, sn * xScale, -sn * yScale, cs * yScale, x, y};
+    return {cs * scaleX, sn * scaleX, -sn * scaleY, cs * scaleY, x, y};
 }
 
-Affine DisplayObject::contentTransform() const {
+Affine DisplayObject::screenTransform() const {
     Affine t = localTransform();
     for (const Group* p = parent_; p; p = p->parent_) t = p->localTransform() * t;
     return t;
@@ -89,7 +89,7 @@ Affine DisplayObject::contentTransform() const {
 
 Bounds DisplayObject::localBounds() const {
     const double w = width(), h = height();
-    return {-anchorX * w, -anchorY * h, (1 - anchorX) * w, (1 - anchorY) * h};
+    return {-originX * w, -originY * h, (1 - originX) * w, (1 - originY) * h};
 }
 
 static Bounds transformBounds(const Affine& t, const Bounds& b) {
@@ -106,11 +106,11 @@ static Bounds transformBounds(const Affine& t, const Bounds& b) {
     return out;
 }
 
-Bounds DisplayObject::contentBounds() const { return transformBounds(contentTransform(), localBounds()); }
+Bounds DisplayObject::screenBounds() const { return transformBounds(screenTransform(), localBounds()); }
 
 bool DisplayObject::effectivelyVisible() const {
     for (const DisplayObject* o = this; o; o = o->parent_)
-        if (!o->isVisible) return false;
+        if (!o->visible) return false;
     return true;
 }
 
@@ -121,7 +121,7 @@ double DisplayObject::effectiveAlpha() const {
 }
 
 bool DisplayObject::hits(double cx, double cy) const {
-    const Point p = contentToLocal(cx, cy);
+    const Point p = fromScreen(cx, cy);
     return localBounds().contains(p.x, p.y);
 }
 
@@ -193,7 +193,7 @@ Bounds Group::localBounds() const {
     return out;
 }
 
-bool Group::hits(double cx, double cy) const { return contentBounds().contains(cx, cy); }
+bool Group::hits(double cx, double cy) const { return screenBounds().contains(cx, cy); }
 
 // ---- Text ----
 
@@ -290,13 +290,13 @@ Bounds Line::localBounds() const {
         b.xMax = std::max(b.xMax, p.x);
         b.yMax = std::max(b.yMax, p.y);
     }
-    const double h = strokeWidth / 2;
+    const double h = lineWidth / 2;
     return {b.xMin - h, b.yMin - h, b.xMax + h, b.yMax + h};
 }
 
 // ---- Sprite ----
 
-void Sprite::setSequence(const std::string& n) {
+void Sprite::selectSequence(const std::string& n) {
     for (std::size_t i = 0; i < sequences.size(); ++i) {
         if (sequences[i].name == n) {
             seq_ = i;
@@ -313,7 +313,7 @@ void Sprite::play() {
     if (playing_) return;
     playing_ = true;
     startedAt = (Engine::running() ? Engine::get().now() : 0) - pausedElapsed;
-    if (onSprite) onSprite({"began"});
+    if (onFrameEvent) onFrameEvent({"began"});
 }
 
 void Sprite::pause() {
@@ -343,20 +343,20 @@ void Sprite::advance(double now) {
     const int count = s->frames.empty() ? s->count : static_cast<int>(s->frames.size());
     if (count <= 0) return;
     const double perFrame = std::max(1.0, s->time) / count;
-    const bool bounce = s->loopDirection == LoopDirection::Bounce && count > 1;
+    const bool bounce = s->direction == PlayDirection::Bounce && count > 1;
     // One pass forward; a bounce loop goes there and back, sharing the end frames.
     const int passLen = bounce ? 2 * count - 2 : count;
     const long step = static_cast<long>((now - startedAt) / perFrame + 1e-9);
     const long passes = step / passLen;
-    if (s->loopCount > 0 && passes >= s->loopCount) {
+    if (s->playCount > 0 && passes >= s->playCount) {
         frame_ = bounce ? 1 : count;
         playing_ = false;
-        if (onSprite) onSprite({"ended"});
+        if (onFrameEvent) onFrameEvent({"ended"});
         return;
     }
     const int within = static_cast<int>(step % passLen);
     const int f = bounce && within >= count ? passLen - within + 1 : within + 1;
-    if (f != frame_ && onSprite) onSprite({"next"});
+    if (f != frame_ && onFrameEvent) onFrameEvent({"next"});
     frame_ = f;
 }
 
@@ -366,27 +366,27 @@ ScrollView::ScrollView(const ScrollViewOptions& o)
     : Group(Kind::ScrollView),
       viewWidth(o.width),
       viewHeight(o.height),
-      hideBackground(o.hideBackground),
+      noBackground(o.noBackground),
       backgroundColor(o.backgroundColor),
       scrollHeight(o.scrollHeight),
-      verticalScrollDisabled(o.verticalScrollDisabled) {
+      fixedVertically(o.fixedVertically) {
     x = o.left;
     y = o.top;
     content_ = std::make_shared<Group>();
     Group::insertAt(0, content_);
     setTouchListener([this](TouchEvent& e) {
-        if (this->verticalScrollDisabled) return false;
+        if (this->fixedVertically) return false;
         switch (e.phase) {
             case TouchPhase::Began:
                 dragStartY_ = e.y;
                 dragStartScroll_ = scrollY();
-                display::setFocus(this);
+                display::captureTouch(this);
                 return true;
             case TouchPhase::Moved:
                 scrollToY(dragStartScroll_ - (e.y - dragStartY_));
                 return true;
             default:
-                display::setFocus(nullptr);
+                display::captureTouch(nullptr);
                 return true;
         }
     });
@@ -410,7 +410,7 @@ void ScrollView::scrollToY(double v) {
 void ScrollView::scrollToTop() { scrollToY(std::min(0.0, content_->localBounds().yMin)); }
 
 bool ScrollView::hits(double cx, double cy) const {
-    const Point p = contentToLocal(cx, cy);
+    const Point p = fromScreen(cx, cy);
     return p.x >= 0 && p.y >= 0 && p.x <= viewWidth && p.y <= viewHeight;
 }
 
@@ -567,7 +567,7 @@ std::shared_ptr<ScrollView> makeScrollView(Group* parent, const ScrollViewOption
     return adopt(parent, v);
 }
 
-void setFocus(DisplayObject* obj) { Engine::get().input().setFocus(obj); }
+void captureTouch(DisplayObject* obj) { Engine::get().input().captureTouch(obj); }
 DisplayObject* focus() { return Engine::get().input().focus(); }
 
 double contentWidth() { return 480; }

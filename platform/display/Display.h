@@ -1,7 +1,7 @@
 #pragma once
 // The display tree. All positions and sizes are content units of the 480 x 320 design;
 // rotation is in degrees, clockwise. An object is placed by its anchor point (the centre
-// unless anchorX/anchorY say otherwise) in its parent's coordinates; a group moves,
+// unless originX/originY say otherwise) in its parent's coordinates; a group moves,
 // scales, rotates and fades everything in it; later children draw above earlier ones.
 //
 // Ownership: a group owns its children (shared_ptr). Scenes may keep shared_ptrs to
@@ -61,12 +61,12 @@ public:
     Kind kind() const { return kind_; }
 
     double x = 0, y = 0;
-    double xScale = 1, yScale = 1;
+    double scaleX = 1, scaleY = 1;
     double rotation = 0;  // degrees
     double alpha = 1;
-    bool isVisible = true;
-    bool isHitTestable = false;  // takes touches even when invisible or at alpha 0
-    double anchorX = 0.5, anchorY = 0.5;
+    bool visible = true;
+    bool touchableWhenHidden = false;  // takes touches even when invisible or at alpha 0
+    double originX = 0.5, originY = 0.5;
     std::string name;            // free label, shown by the scenario runner's dump
 
     // Unscaled size in the object's own units. For groups it is computed from the children.
@@ -77,8 +77,8 @@ public:
         height_ = h;
     }
     void scale(double sx, double sy) {
-        xScale *= sx;
-        yScale *= sy;
+        scaleX *= sx;
+        scaleY *= sy;
     }
     void translate(double dx, double dy) {
         x += dx;
@@ -87,11 +87,11 @@ public:
 
     Group* parent() const { return parent_; }
     // Detaches the object from its parent. Tweens on it end silently; its listeners stop.
-    void removeSelf();
+    void detach();
     bool isRemoved() const { return removed_; }
     bool inStage() const;  // attached through its parents to the stage
-    void toFront();
-    void toBack();
+    void raiseToTop();
+    void lowerToBottom();
 
     // Listeners (one of each kind per object).
     void setTouchListener(TouchListener l) { touch_ = std::move(l); }
@@ -103,21 +103,21 @@ public:
     bool dispatchTap(TapEvent& e);
 
     // Bitmap mask: only where the mask image is opaque does the object show. The mask is
-    // centred on the object at (maskX, maskY) in its own units.
-    void setMask(const std::string& imagePath) { maskPath = imagePath; }
+    // centred on the object at (maskOffsetX, maskOffsetY) in its own units.
+    void setMaskImage(const std::string& imagePath) { maskPath = imagePath; }
     void clearMask() { maskPath.reset(); }
     std::optional<std::string> maskPath;
-    double maskX = 0, maskY = 0, maskScaleX = 1, maskScaleY = 1;
+    double maskOffsetX = 0, maskOffsetY = 0, maskScaleX = 1, maskScaleY = 1;
 
     // Transforms.
     Affine localTransform() const;    // own units -> parent units
-    Affine contentTransform() const;  // own units -> content (screen) units
-    Point localToContent(double lx, double ly) const { return contentTransform().apply({lx, ly}); }
-    Point contentToLocal(double cx, double cy) const { return contentTransform().inverse().apply({cx, cy}); }
+    Affine screenTransform() const;  // own units -> content (screen) units
+    Point toScreen(double lx, double ly) const { return screenTransform().apply({lx, ly}); }
+    Point fromScreen(double cx, double cy) const { return screenTransform().inverse().apply({cx, cy}); }
     // Own-unit box of the object's drawing (anchor applied).
     virtual Bounds localBounds() const;
     // Axis-aligned box of the object on screen, in content units.
-    Bounds contentBounds() const;
+    Bounds screenBounds() const;
     // Visibility and opacity through the whole parent chain.
     bool effectivelyVisible() const;
     double effectiveAlpha() const;
@@ -138,8 +138,8 @@ using ObjectRef = std::shared_ptr<DisplayObject>;
 
 class Group : public DisplayObject {
 public:
-    Group() : DisplayObject(Kind::Group) { anchorX = anchorY = 0; }
-    explicit Group(Kind k) : DisplayObject(k) { anchorX = anchorY = 0; }
+    Group() : DisplayObject(Kind::Group) { originX = originY = 0; }
+    explicit Group(Kind k) : DisplayObject(k) { originX = originY = 0; }
     ~Group() override;
 
     // Inserts obj as the topmost child (taking it out of any other group first).
@@ -169,7 +169,7 @@ public:
     std::string resolvedPath;  // the file actually used (a variant, or empty when missing)
     bool missing = false;      // drawn as a plain placeholder
     Color tint{1, 1, 1, 1};
-    void setFillColor(Color c) { tint = c; }
+    void setColor(Color c) { tint = c; }
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -189,7 +189,7 @@ public:
     Text() : DisplayObject(Kind::Text) {}
     void setText(const std::string& t);
     const std::string& text() const { return text_; }
-    void setFillColor(Color c) { color = c; }
+    void setColor(Color c) { color = c; }
     void setFont(const std::string& f, double size);
     std::string font;
     double fontSize = 14;
@@ -207,27 +207,27 @@ private:
 class Shape : public DisplayObject {
 public:
     explicit Shape(Kind k) : DisplayObject(k) {}
-    void setFillColor(Color c) {
+    void setColor(Color c) {
         fill = c;
         gradient.reset();
     }
-    void setFillGradient(Gradient g) { gradient = g; }
-    void setStrokeColor(Color c) { strokeColor = c; }
+    void setGradient(Gradient g) { gradient = g; }
+    void setLineColor(Color c) { lineColor = c; }
     Color fill{1, 1, 1, 1};
     std::optional<Gradient> gradient;
-    Color strokeColor{1, 1, 1, 1};
-    double strokeWidth = 0;
+    Color lineColor{1, 1, 1, 1};
+    double lineWidth = 0;
     double cornerRadius = 0;  // rounded rectangles
 };
 
 class Line : public DisplayObject {
 public:
-    Line() : DisplayObject(Kind::Line) { anchorX = anchorY = 0; }
+    Line() : DisplayObject(Kind::Line) { originX = originY = 0; }
     std::vector<Point> points;  // relative to (x, y); the first point is (0, 0)
     void append(double px, double py) { points.push_back({px - x, py - y}); }
-    void setStrokeColor(Color c) { color = c; }
+    void setLineColor(Color c) { color = c; }
     Color color{1, 1, 1, 1};
-    double strokeWidth = 1;
+    double lineWidth = 1;
     Bounds localBounds() const override;
 };
 
@@ -245,7 +245,7 @@ struct SpriteSheet {
 };
 using SheetRef = std::shared_ptr<SpriteSheet>;
 
-enum class LoopDirection { Forward, Bounce };
+enum class PlayDirection { Forward, Bounce };
 
 struct SpriteSequence {
     std::string name;
@@ -253,8 +253,8 @@ struct SpriteSequence {
     int count = 1;       // number of frames
     std::vector<int> frames;  // explicit frame list instead of start/count, if not empty
     double time = 1000;  // ms for one pass
-    int loopCount = 0;   // 0: endless
-    LoopDirection loopDirection = LoopDirection::Forward;
+    int playCount = 0;   // 0: endless
+    PlayDirection direction = PlayDirection::Forward;
 };
 
 struct SpriteEvent {
@@ -266,7 +266,7 @@ public:
     Sprite() : DisplayObject(Kind::Sprite) {}
     SheetRef sheet;
     std::vector<SpriteSequence> sequences;
-    void setSequence(const std::string& name);
+    void selectSequence(const std::string& name);
     void play();
     void pause();
     void setFrame(int frameInSequence);  // 1-based within the sequence
@@ -274,7 +274,7 @@ public:
     int frame() const { return frame_; }            // 1-based within the sequence
     int sheetFrame() const;                         // 1-based frame of the sheet on show
     bool isPlaying() const { return playing_; }
-    std::function<void(const SpriteEvent&)> onSprite;
+    std::function<void(const SpriteEvent&)> onFrameEvent;
     void advance(double now);
 
 private:
@@ -290,9 +290,9 @@ private:
 struct ScrollViewOptions {
     double left = 0, top = 0, width = 100, height = 100;  // viewport, content units
     double scrollHeight = 0;  // content height; 0: measured from the content
-    bool horizontalScrollDisabled = true;
-    bool verticalScrollDisabled = false;
-    bool hideBackground = false;
+    bool fixedHorizontally = true;
+    bool fixedVertically = false;
+    bool noBackground = false;
     Color backgroundColor{1, 1, 1, 1};
 };
 
@@ -307,10 +307,10 @@ public:
     void scrollToY(double y);  // content offset, clamped to the content
     void scrollToTop();        // the content's top edge at the view's top edge
     double viewWidth, viewHeight;
-    bool hideBackground;
+    bool noBackground;
     Color backgroundColor;
     double scrollHeight;
-    bool verticalScrollDisabled;
+    bool fixedVertically;
     Bounds localBounds() const override { return {0, 0, viewWidth, viewHeight}; }
     bool hits(double cx, double cy) const override;
     double scrolledHeight() const;
@@ -360,7 +360,7 @@ std::shared_ptr<ScrollView> makeScrollView(Group* parent, const ScrollViewOption
 
 Stage& stage();
 // The object that has the touch focus receives every later phase alone. null clears it.
-void setFocus(DisplayObject* obj);
+void captureTouch(DisplayObject* obj);
 DisplayObject* focus();
 
 // Screen: content 480 x 320 scaled uniformly to cover the device, overflow cropped equally.

@@ -18,7 +18,7 @@ const char* phaseName(TouchPhase p) {
 
 namespace {
 bool hittable(const DisplayObject& o) {
-    if (o.isHitTestable) return o.inStage();
+    if (o.touchableWhenHidden) return o.inStage();
     return o.effectivelyVisible() && o.effectiveAlpha() > 0 && o.inStage();
 }
 
@@ -45,7 +45,7 @@ void Input::deliverQueued(double now) {
     }
 }
 
-void Input::setFocus(DisplayObject* obj) {
+void Input::captureTouch(DisplayObject* obj) {
     if (!obj) {
         focus_.reset();
         focusRaw_ = nullptr;
@@ -62,7 +62,7 @@ DisplayObject* Input::focus() const {
 
 void Input::clear() {
     queue_.clear();
-    setFocus(nullptr);
+    captureTouch(nullptr);
     screen_.clear();
     down_ = false;
     tapCount_ = 0;
@@ -88,8 +88,8 @@ void Input::deliverTouch(TouchPhase phase, double x, double y, double now) {
     e.phase = phase;
     e.x = x;
     e.y = y;
-    e.xStart = startX_;
-    e.yStart = startY_;
+    e.startX = startX_;
+    e.startY = startY_;
     e.time = now;
 
     bool handled = false;
@@ -97,7 +97,7 @@ void Input::deliverTouch(TouchPhase phase, double x, double y, double now) {
         f->dispatchTouch(e);
         handled = true;  // the focus owner takes the touch alone
     } else {
-        if (!focus_.expired() || focusRaw_) setFocus(nullptr);
+        if (!focus_.expired() || focusRaw_) captureTouch(nullptr);
         std::vector<std::shared_ptr<DisplayObject>> all;
         collect(Engine::get().stage(), all);
         for (auto it = all.rbegin(); it != all.rend() && !handled; ++it) {
@@ -135,7 +135,7 @@ void Input::deliverTap(double x, double y, int count, double now) {
     TapEvent e;
     e.x = x;
     e.y = y;
-    e.numTaps = count;
+    e.tapCount = count;
     e.time = now;
     std::vector<std::shared_ptr<DisplayObject>> all;
     collect(Engine::get().stage(), all);

@@ -22,7 +22,7 @@ const char* phaseName(TouchPhase p);
 struct TouchEvent {
     TouchPhase phase = TouchPhase::Began;
     double x = 0, y = 0;            // content units
-    double xStart = 0, yStart = 0;  // where the touch began
+    double startX = 0, startY = 0;  // where the touch began
     double time = 0;                // ms
     DisplayObject* target = nullptr;  // the object whose listener is running
     bool synthetic = false;           // sent by the program itself
@@ -30,7 +30,7 @@ struct TouchEvent {
 
 struct TapEvent {
     double x = 0, y = 0;
-    int numTaps = 1;
+    int tapCount = 1;
     double time = 0;
     DisplayObject* target = nullptr;
 };
@@ -48,7 +48,7 @@ public:
     std::uint64_t addScreenTouchListener(std::function<bool(TouchEvent&)> l);
     void removeScreenTouchListener(std::uint64_t id);
 
-    void setFocus(DisplayObject* obj);
+    void captureTouch(DisplayObject* obj);
     DisplayObject* focus() const;
     void clear();
 

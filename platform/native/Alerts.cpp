@@ -16,7 +16,7 @@ constexpr double kTextWidth = AlertStack::kPanelWidth - 2 * kPad;
 AlertStack::~AlertStack() {
     // The engine may be going away with its stage; only detach what is still attached.
     for (auto& e : stack_)
-        if (Engine::running() && e.view->parent()) e.view->removeSelf();
+        if (Engine::running() && e.view->parent()) e.view->detach();
 }
 
 void AlertStack::show(AlertOptions o) {
@@ -27,7 +27,7 @@ void AlertStack::show(AlertOptions o) {
     }
     Stage& stage = Engine::get().stage();
     // A touch captured before the alert came must not go on behind it.
-    Engine::get().input().setFocus(nullptr);
+    Engine::get().input().captureTouch(nullptr);
 
     auto view = display::makeGroup(stage.platformLayer.get());
     view->name = "alert";
@@ -36,23 +36,23 @@ void AlertStack::show(AlertOptions o) {
 
     auto backdrop = display::makeRect(view.get(), 240, 160, 480, 320);
     backdrop->name = "alert.backdrop";
-    backdrop->setFillColor(Color{0, 0, 0, 0.45});
-    backdrop->isHitTestable = true;
+    backdrop->setColor(Color{0, 0, 0, 0.45});
+    backdrop->touchableWhenHidden = true;
     backdrop->setTouchListener([](TouchEvent&) { return true; });
     backdrop->setTapListener([](TapEvent&) { return true; });
 
     auto panel = display::makeRoundedRect(view.get(), cx, cy, kPanelWidth, 100, 10);
     panel->name = "alert.panel";
-    panel->setFillColor(Color{0.97, 0.97, 0.97, 1});
+    panel->setColor(Color{0.97, 0.97, 0.97, 1});
 
     auto title = display::makeText(
         view.get(), {.text = o.title, .width = kTextWidth, .fontSize = 16, .align = TextAlign::Center});
     title->name = "alert.title";
-    title->setFillColor(Color{0.1, 0.1, 0.1, 1});
+    title->setColor(Color{0.1, 0.1, 0.1, 1});
     auto message = display::makeText(
         view.get(), {.text = o.message, .width = kTextWidth, .fontSize = 12, .align = TextAlign::Center});
     message->name = "alert.message";
-    message->setFillColor(Color{0.25, 0.25, 0.25, 1});
+    message->setColor(Color{0.25, 0.25, 0.25, 1});
 
     // Two buttons side by side, more one above the other.
     const std::size_t n = o.buttons.size();
@@ -79,17 +79,17 @@ void AlertStack::show(AlertOptions o) {
         const double bx = row ? cx - kTextWidth / 2 + bw / 2 + i * (bw + kGap) : cx;
         auto button = display::makeRoundedRect(view.get(), bx, by, bw, kButtonHeight, 6);
         button->name = "alert.button." + std::to_string(i + 1);
-        button->setFillColor(Color{0.86, 0.9, 0.97, 1});
+        button->setColor(Color{0.86, 0.9, 0.97, 1});
         auto label = display::makeText(view.get(), {.text = o.buttons[i], .x = bx, .y = by, .fontSize = 14});
         label->name = "alert.label." + std::to_string(i + 1);
-        label->setFillColor(Color{0, 0.35, 0.8, 1});
+        label->setColor(Color{0, 0.35, 0.8, 1});
         const int index = static_cast<int>(i) + 1;
         DisplayObject* raw = button.get();
         // A button acts when the touch that pressed it is released over it.
         button->setTouchListener([this, serial, index, raw](TouchEvent& e) {
             switch (e.phase) {
                 case TouchPhase::Began:
-                    display::setFocus(raw);
+                    display::captureTouch(raw);
                     raw->alpha = 0.6;
                     break;
                 case TouchPhase::Moved:
@@ -97,7 +97,7 @@ void AlertStack::show(AlertOptions o) {
                     break;
                 case TouchPhase::Ended:
                 case TouchPhase::Cancelled:
-                    display::setFocus(nullptr);
+                    display::captureTouch(nullptr);
                     raw->alpha = 1;
                     if (e.phase == TouchPhase::Ended && raw->hits(e.x, e.y)) press(serial, index);
                     break;
@@ -119,7 +119,7 @@ bool AlertStack::close(int index) {
     if (index < 0 || index > static_cast<int>(stack_.back().options.buttons.size())) return false;
     Entry e = std::move(stack_.back());
     stack_.pop_back();
-    e.view->removeSelf();
+    e.view->detach();
     if (e.options.onComplete) e.options.onComplete(index);
     return true;
 }

@@ -23,7 +23,7 @@ struct Pose {
 // Where the object stands on screen: its position through its parents' transforms.
 Pose contentPose(const DisplayObject& o) {
     if (const Group* p = o.parent()) {
-        const Affine t = p->contentTransform();
+        const Affine t = p->screenTransform();
         const Point c = t.apply({o.x, o.y});
         return {c.x, c.y, o.rotation + std::atan2(t.b, t.a) * kDegrees};
     }
@@ -33,7 +33,7 @@ Pose contentPose(const DisplayObject& o) {
 // The parents' scale along the object's own axes.
 Point parentScale(const DisplayObject& o) {
     if (const Group* p = o.parent()) {
-        const Affine t = p->contentTransform();
+        const Affine t = p->screenTransform();
         return {std::hypot(t.a, t.b), std::hypot(t.c, t.d)};
     }
     return {1, 1};
@@ -210,7 +210,7 @@ bool PhysicsWorld::addBody(const std::shared_ptr<DisplayObject>& obj, const Body
 
     // Shapes in metres, in the body's frame: the object's own units scaled like the object.
     const Point ps = parentScale(*obj);
-    const double sx = obj->xScale * ps.x / scale_, sy = obj->yScale * ps.y / scale_;
+    const double sx = obj->scaleX * ps.x / scale_, sy = obj->scaleY * ps.y / scale_;
     auto toMetres = [&](Point p) {
         return b2Vec2(static_cast<float>(p.x * sx), static_cast<float>(p.y * sy));
     };
@@ -374,7 +374,7 @@ void PhysicsWorld::pullObjects() {
         double parentRotation = 0;
         Point local{c.x, c.y};
         if (const Group* g = o->parent()) {
-            const Affine t = g->contentTransform();
+            const Affine t = g->screenTransform();
             local = t.inverse().apply({c.x, c.y});
             parentRotation = std::atan2(t.b, t.a) * kDegrees;
         }

@@ -12,7 +12,7 @@
 // program moves an object (x, y, rotation), its body follows before the next step; after
 // each step a dynamic body's object follows the body. Static bodies go wherever their
 // objects are moved (a scrolling wall). A body goes with its object: when the object is
-// freed, removed with removeSelf, or leaves the stage (a dropped scene view). Bodies are
+// freed, removed with detach, or leaves the stage (a dropped scene view). Bodies are
 // placed by their objects' positions on screen, so objects in differently placed groups
 // still meet where they are drawn.
 //

@@ -107,12 +107,12 @@ struct Hasher {
 
 void hashObject(const DisplayObject& o, Hasher& hs) {
     hs.mix(reinterpret_cast<std::uintptr_t>(&o));
-    hs.mix(o.isVisible);
-    if (!o.isVisible) return;
-    for (double v : {o.x, o.y, o.xScale, o.yScale, o.rotation, o.alpha, o.anchorX, o.anchorY}) hs.num(v);
+    hs.mix(o.visible);
+    if (!o.visible) return;
+    for (double v : {o.x, o.y, o.scaleX, o.scaleY, o.rotation, o.alpha, o.originX, o.originY}) hs.num(v);
     if (o.maskPath) {
         hs.str(*o.maskPath);
-        for (double v : {o.maskX, o.maskY, o.maskScaleX, o.maskScaleY}) hs.num(v);
+        for (double v : {o.maskOffsetX, o.maskOffsetY, o.maskScaleX, o.maskScaleY}) hs.num(v);
     }
     switch (o.kind()) {
         case Kind::Group:
@@ -121,7 +121,7 @@ void hashObject(const DisplayObject& o, Hasher& hs) {
                 const auto& sv = static_cast<const ScrollView&>(o);
                 hs.num(sv.viewWidth);
                 hs.num(sv.viewHeight);
-                hs.mix(sv.hideBackground);
+                hs.mix(sv.noBackground);
                 hs.color(sv.backgroundColor);
             }
             const auto& g = static_cast<const Group&>(o);
@@ -155,9 +155,9 @@ void hashObject(const DisplayObject& o, Hasher& hs) {
         case Kind::Rect:
         case Kind::RoundedRect: {
             const auto& s = static_cast<const Shape&>(o);
-            for (double v : {s.width(), s.height(), s.strokeWidth, s.cornerRadius}) hs.num(v);
+            for (double v : {s.width(), s.height(), s.lineWidth, s.cornerRadius}) hs.num(v);
             hs.color(s.fill);
-            hs.color(s.strokeColor);
+            hs.color(s.lineColor);
             hs.mix(s.gradient.has_value());
             if (s.gradient) {
                 hs.color(s.gradient->top);
@@ -171,7 +171,7 @@ void hashObject(const DisplayObject& o, Hasher& hs) {
                 hs.num(p.x);
                 hs.num(p.y);
             }
-            hs.num(l.strokeWidth);
+            hs.num(l.lineWidth);
             hs.color(l.color);
             break;
         }
@@ -217,14 +217,14 @@ void Renderer::draw(int w, int h) {
             p_.quad(nullptr, Affine{1, 0, 0, 1, 0, 0}, {0, 0, static_cast<double>(w), static_cast<double>(h)},
                     toSdl(Color{0, 0, 0, 1}, fade), {0, 0, 1, 1});
         }
-        if (stage.isVisible) drawObject(*layer, root, stage.alpha);
+        if (stage.visible) drawObject(*layer, root, stage.alpha);
     }
     p_.endFrame();
     releaseUnused();
 }
 
 void Renderer::drawObject(const DisplayObject& o, const Affine& parent, double alpha) {
-    if (!o.isVisible) return;
+    if (!o.visible) return;
     const double a = alpha * std::clamp(o.alpha, 0.0, 1.0);
     if (a <= 0) return;
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
@@ -243,7 +243,7 @@ void Renderer::drawContent(const DisplayObject& o, const Affine& m, double a) {
         case Kind::ScrollView: {
             const auto& sv = static_cast<const ScrollView&>(o);
             const Bounds view{0, 0, sv.viewWidth, sv.viewHeight};
-            if (!sv.hideBackground) p_.quad(nullptr, m, view, toSdl(sv.backgroundColor, a), {0, 0, 1, 1});
+            if (!sv.noBackground) p_.quad(nullptr, m, view, toSdl(sv.backgroundColor, a), {0, 0, 1, 1});
             pushClip(pixelRect(transformBounds(m, view)));
             for (const auto& c : sv.children()) drawObject(*c, m, a);
             popClip();
@@ -340,8 +340,8 @@ void Renderer::drawSprite(const Sprite& s, const Affine& m, double a) {
     const auto& sheet = *s.sheet;
     const int index = std::clamp(s.sheetFrame(), 1, static_cast<int>(sheet.frames.size())) - 1;
     const Frame& f = sheet.frames[static_cast<std::size_t>(index)];
-    const Bounds b{-s.anchorX * f.width, -s.anchorY * f.height, (1 - s.anchorX) * f.width,
-                   (1 - s.anchorY) * f.height};
+    const Bounds b{-s.originX * f.width, -s.originY * f.height, (1 - s.originX) * f.width,
+                   (1 - s.originY) * f.height};
     const PaintImage* t = sheet.missing ? nullptr : texture(sheet.resolvedPath);
     if (!t) {
         drawPlaceholder(m, b, a);
@@ -432,8 +432,8 @@ void Renderer::drawShape(const Shape& s, const Affine& m, double a) {
             cs.push_back(lerp(top, bottom, b.height() > 0 ? (p.y - b.yMin) / b.height() : 0));
         fillPolygon(m, pts, cs);
     }
-    if (s.strokeWidth > 0) {
-        const double h = s.strokeWidth / 2;
+    if (s.lineWidth > 0) {
+        const double h = s.lineWidth / 2;
         const Bounds outer{b.xMin - h, b.yMin - h, b.xMax + h, b.yMax + h};
         Bounds inner{b.xMin + h, b.yMin + h, b.xMax - h, b.yMax - h};
         if (inner.width() <= 0 || inner.height() <= 0) {
@@ -444,14 +444,14 @@ void Renderer::drawShape(const Shape& s, const Affine& m, double a) {
         auto outline = [&](const Bounds& bb, double rr) {
             return roundedOutline(bb, r > 0 ? std::max(rr, 1e-6) : 0, segments);
         };
-        fillRing(m, outline(outer, r + h), outline(inner, r - h), toSdl(s.strokeColor, a));
+        fillRing(m, outline(outer, r + h), outline(inner, r - h), toSdl(s.lineColor, a));
     }
 }
 
 void Renderer::drawLine(const Line& l, const Affine& m, double a) {
-    if (l.points.size() < 2 || l.strokeWidth <= 0) return;
+    if (l.points.size() < 2 || l.lineWidth <= 0) return;
     const SDL_Color c = toSdl(l.color, a);
-    const double h = l.strokeWidth / 2;
+    const double h = l.lineWidth / 2;
     for (std::size_t i = 0; i + 1 < l.points.size(); ++i) {
         const Point p0 = l.points[i], p1 = l.points[i + 1];
         const double dx = p1.x - p0.x, dy = p1.y - p0.y, len = std::hypot(dx, dy);
@@ -533,7 +533,7 @@ void Renderer::drawMasked(const DisplayObject& o, const Affine& m, double a) {
     const double ux = o.maskScaleX * mk.plainW / mk.w, uy = o.maskScaleY * mk.plainH / mk.h;
     const Affine maskToPx =
         m *
-        Affine{ux, 0, 0, uy, o.maskX - o.maskScaleX * mk.plainW / 2, o.maskY - o.maskScaleY * mk.plainH / 2};
+        Affine{ux, 0, 0, uy, o.maskOffsetX - o.maskScaleX * mk.plainW / 2, o.maskOffsetY - o.maskScaleY * mk.plainH / 2};
     if (mk.isRect && axisAligned(maskToPx)) {
         // A plain rectangular window: clipping does it exactly.
         const Bounds rb{static_cast<double>(mk.rect.x), static_cast<double>(mk.rect.y),
@@ -604,7 +604,7 @@ const PaintImage* Renderer::texture(const std::string& path) {
 void Renderer::prefetch(const DisplayObject& root) {
     std::vector<std::string> wanted;
     auto visit = [&](auto& self, const DisplayObject& o) -> void {
-        if (!o.isVisible || o.alpha <= 0) return;
+        if (!o.visible || o.alpha <= 0) return;
         std::string path;
         if (o.kind() == Kind::Image) {
             const auto& img = static_cast<const Image&>(o);

@@ -65,7 +65,7 @@ void SceneManager::build(Scene* s) {
 void SceneManager::dropView(Scene* s) {
     if (!s || !s->view_) return;
     s->destroy();
-    s->view_->removeSelf();
+    s->view_->detach();
     s->view_.reset();
 }
 
@@ -106,7 +106,7 @@ void SceneManager::finish() {
     if (p.from && p.from != p.to) {
         p.from->hide(Phase::Did);
         if (recycle_) dropView(p.from);
-        else if (p.from->view_) p.from->view_->removeSelf();
+        else if (p.from->view_) p.from->view_->detach();
     }
     if (p.to->view_) p.to->show(Phase::Did);
     pending_.reset();

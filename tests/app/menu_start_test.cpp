@@ -60,9 +60,9 @@ TEST_F(MenuStartTest, LaysOutTheScreenAndRunsItsEntrance) {
         EXPECT_NEAR(img->x, c.x, 1e-3) << c.path;
         EXPECT_NEAR(img->y, c.y, 1e-3) << c.path;
     }
-    EXPECT_FALSE(image("images/button_alsoTry_note.png")->isVisible);
-    EXPECT_FALSE(image("images/alert_childLocked.png")->isVisible);
-    EXPECT_EQ(image("images/start_dog.png")->xScale, 0.8);
+    EXPECT_FALSE(image("images/button_alsoTry_note.png")->visible);
+    EXPECT_FALSE(image("images/alert_childLocked.png")->visible);
+    EXPECT_EQ(image("images/start_dog.png")->scaleX, 0.8);
     EXPECT_EQ(g().pageName, "menu_start");
     EXPECT_TRUE(g().transitionStash.count("button_dashboard"));
     EXPECT_TRUE(g().transitionStash.count("start_sign_1"));
@@ -142,7 +142,7 @@ TEST_F(MenuStartTest, AlsoTryShowsItsNoteOnOneTapAndOpensTheStoreOnTwo) {
     start();
     auto note = image("images/button_alsoTry_note.png");
     tap(448, 35, 1);
-    EXPECT_TRUE(note->isVisible);
+    EXPECT_TRUE(note->visible);
     EXPECT_TRUE(opened().empty());
     tap(448, 35, 2);
     tap(448, 35, 3);  // a third tap opens nothing more
@@ -163,7 +163,7 @@ TEST_F(MenuStartTest, SignShowsTheHintOnEveryReleaseAndOpensItsAddressFromTheSec
         platform::settings::get(sign == "images/start_sign_1.png" ? "website_1" : "website_2");
     advance(3100);  // risen into view
     press(95, 305);
-    EXPECT_TRUE(image("images/alert_childLocked.png")->isVisible);
+    EXPECT_TRUE(image("images/alert_childLocked.png")->visible);
     advance(100);
     EXPECT_TRUE(opened().empty());  // one tap opens nothing
     advance(1000);

@@ -60,7 +60,7 @@ TEST_F(CarouselTest, BuildShowsTheStoredSlideDotsIconsAndCompletionBadges) {
     ASSERT_EQ(dots.size(), 4u);
     EXPECT_DOUBLE_EQ(dots[3]->x, 259);
     EXPECT_NEAR(dots[3]->y, 265.14, 0.01);
-    EXPECT_EQ(dots[0]->xScale, 0.5);
+    EXPECT_EQ(dots[0]->scaleX, 0.5);
 
     auto badges = images("images/missionAccomplished.png");
     ASSERT_EQ(badges.size(), 1u);

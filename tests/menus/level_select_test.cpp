@@ -55,7 +55,7 @@ TEST_F(LevelSelectTest, EmptyStoreOnEachMission) {
         EXPECT_EQ(tiles.child(9), tile(2));
         for (int r = 1; r <= 12; ++r) {
             EXPECT_EQ(tile(r)->hasTouchListener(), m == 1 && r == 1) << r;
-            EXPECT_EQ(tile(r)->localToContent(0, 0).y, tileY(r));
+            EXPECT_EQ(tile(r)->toScreen(0, 0).y, tileY(r));
         }
         auto& background = dynamic_cast<platform::Group&>(*view().child(0));
         EXPECT_EQ(background.child(2), g().iconBack);
@@ -63,10 +63,10 @@ TEST_F(LevelSelectTest, EmptyStoreOnEachMission) {
 
         auto caption = texts("Level " + std::to_string(m) + " Words (120 words)");
         ASSERT_EQ(caption.size(), 2u);
-        EXPECT_TRUE(caption[0]->isVisible);
+        EXPECT_TRUE(caption[0]->visible);
         EXPECT_EQ(caption[0]->font, "");  // the default font
         EXPECT_EQ(caption[0]->fontSize, 12);
-        EXPECT_EQ(caption[0]->localToContent(0, 0).y, 254);
+        EXPECT_EQ(caption[0]->toScreen(0, 0).y, 254);
         EXPECT_EQ(caption[1]->x, caption[0]->x - 1);
         EXPECT_TRUE(images("images/button_ninjaGame.png").empty());
 
@@ -207,11 +207,11 @@ TEST_F(LevelSelectTest, TileTwelveAndTheMinigameButton) {
     store().set("game_3_12_isPlayable", 1.0);
     store().set("mission3_completed", std::string("yes"));
     open("menu_category_3");
-    for (const auto& t : texts("Level 3 Words (120 words)")) EXPECT_FALSE(t->isVisible);
+    for (const auto& t : texts("Level 3 Words (120 words)")) EXPECT_FALSE(t->visible);
     auto buttons = images("images/button_ninjaGame.png");
     ASSERT_EQ(buttons.size(), 1u);
     auto button = buttons[0];
-    EXPECT_EQ(button->localToContent(0, 0).y, 260);  // not moved with the tiles
+    EXPECT_EQ(button->toScreen(0, 0).y, 260);  // not moved with the tiles
     EXPECT_EQ(button->x, 240);
 
     press(tileX(12), tileY(12));
@@ -243,7 +243,7 @@ TEST_F(LevelSelectTest, TileTwelveAndTheMinigameButton) {
         store().set("mission3_completed", v);
         open("menu_category_3");
         EXPECT_TRUE(images("images/button_ninjaGame.png").empty());
-        EXPECT_TRUE(texts("Level 3 Words (120 words)")[0]->isVisible);
+        EXPECT_TRUE(texts("Level 3 Words (120 words)")[0]->visible);
     }
 }
 
@@ -286,8 +286,8 @@ TEST_F(LevelSelectTest, FreePlayTilesAreAllOpenAndShowNoProgress) {
             EXPECT_EQ(g().text_game_1_R[r]->text(), std::to_string(r));
             EXPECT_EQ(g().text_game_1_R[r]->color, platform::Color::rgb(0, 0, 0));
             EXPECT_EQ(g().text_game_1_R_1[r]->color, platform::Color::rgb(0, 0, 0));
-            EXPECT_EQ(tile(r)->localToContent(0, 0).x, tileX(r));
-            EXPECT_EQ(tile(r)->localToContent(0, 0).y, tileY(r));
+            EXPECT_EQ(tile(r)->toScreen(0, 0).x, tileX(r));
+            EXPECT_EQ(tile(r)->toScreen(0, 0).y, tileY(r));
         }
         EXPECT_TRUE(images("images/star").empty());
         EXPECT_TRUE(images("images/polly_warning.png").empty());

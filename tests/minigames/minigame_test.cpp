@@ -26,7 +26,7 @@ protected:
             double target = 160;
             double best = 1e9;
             for (auto* c : cookies())
-                if (c->isVisible && c->x > f->x - 40 && c->x < best) best = c->x, target = c->y + c->parent()->y;
+                if (c->visible && c->x > f->x - 40 && c->x < best) best = c->x, target = c->y + c->parent()->y;
             f->y = target;
             physics().setLinearVelocity(f, 0, 0);
         });
@@ -51,7 +51,7 @@ TEST_F(MinigameTest, WallCourseScoresEachOpeningOnceAndAWallEndsTheRun) {
     advance(3100 + 4200);  // the first pair after 3.1 s reaches the flyer about 3.8 s later
     EXPECT_EQ(app::g().score, 1);
     int hidden = 0;
-    for (auto* c : cookies()) hidden += !c->isVisible;
+    for (auto* c : cookies()) hidden += !c->visible;
     EXPECT_EQ(hidden, 1);  // its cookie vanished as it scored
     advance(6000);
     EXPECT_GE(app::g().score.value_or(0), 2);
@@ -99,7 +99,7 @@ TEST_F(MinigameTest, CookieCourseHasNoSolidWallsAndScoresCookies) {
     advance(2100 + 8000);
     EXPECT_EQ(sceneName(), "minigame_1");
     EXPECT_GE(app::g().score.value_or(0), 2);
-    for (auto* w : walls()) EXPECT_FALSE(w->isVisible);
+    for (auto* w : walls()) EXPECT_FALSE(w->visible);
 }
 
 TEST_F(MinigameTest, NoFlapNearTheTopAndAFreshRunOnEveryEntry) {

@@ -267,25 +267,25 @@ TEST_F(ParentsTest, SoundtrackSwitchActsOnThePress) {
     scenes::gotoScene("dashboard_settings");
     auto* on = named("toggle_on");
     auto* off = named("toggle_off");
-    EXPECT_TRUE(on->isVisible);  // absent reads as on
-    EXPECT_FALSE(off->isVisible);
-    const Bounds b = on->contentBounds();
+    EXPECT_TRUE(on->visible);  // absent reads as on
+    EXPECT_FALSE(off->visible);
+    const Bounds b = on->screenBounds();
     const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
     audio().drainEvents();
     touch(TouchPhase::Began, x, y);
     EXPECT_EQ(engine().store().getNumber("check_sound"), 2.0);
-    EXPECT_TRUE(off->isVisible);
-    EXPECT_FALSE(on->isVisible);
+    EXPECT_TRUE(off->visible);
+    EXPECT_FALSE(on->visible);
     EXPECT_EQ(count(audio().drainEvents(), "stop", 0), 1);
     touch(TouchPhase::Ended, x, y);
-    EXPECT_TRUE(off->isVisible);
+    EXPECT_TRUE(off->visible);
     EXPECT_DOUBLE_EQ(on->alpha, 1);
     touch(TouchPhase::Began, x, y);  // now on the off switch
     EXPECT_EQ(engine().store().getNumber("check_sound"), 1.0);
     EXPECT_EQ(count(audio().drainEvents(), "play"), 0);  // switching on starts nothing
     touch(TouchPhase::Ended, x, y);
-    EXPECT_TRUE(on->isVisible);
-    EXPECT_FALSE(off->isVisible);
+    EXPECT_TRUE(on->visible);
+    EXPECT_FALSE(off->visible);
 }
 
 TEST_F(ParentsTest, ResetDeletesEverythingAndWorksTwiceWhileCancelKeepsIt) {

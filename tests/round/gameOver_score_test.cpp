@@ -81,7 +81,7 @@ TEST_F(ResultScreenTest, WorkedCaseCountsEveryValueOnTimeRatesThreeStarsAndSaves
     open();
     EXPECT_EQ(textOf("text"), "100");  // made showing the score, before the count starts
     EXPECT_FALSE(showing("text2"));
-    EXPECT_FALSE(buttonRow()->isVisible);
+    EXPECT_FALSE(buttonRow()->visible);
 
     // The score counts one point per 10 ms from 110 ms and ends on 100 at 1100 ms.
     while (engine().now() < 1100) {
@@ -107,7 +107,7 @@ TEST_F(ResultScreenTest, WorkedCaseCountsEveryValueOnTimeRatesThreeStarsAndSaves
     EXPECT_EQ(sceneName(), "gameOver_score");
 
     after(1840);
-    EXPECT_TRUE(buttonRow()->isVisible);
+    EXPECT_TRUE(buttonRow()->visible);
     EXPECT_DOUBLE_EQ(buttonRow()->y, 260);
     before(2340);
     EXPECT_EQ(goldStarsShown(), 0);
@@ -147,11 +147,11 @@ TEST_F(ResultScreenTest, RatingBandsPickTheWriterSaveBeforeTheRowShowsAndTimeThe
         const double T = 800 + 10 * c.score + c.seconds;
         before(T);
         EXPECT_TRUE(engine().store().all().empty());
-        EXPECT_FALSE(buttonRow()->isVisible);
+        EXPECT_FALSE(buttonRow()->visible);
         after(T);
         EXPECT_EQ(engine().store().getNumber("countStars_2_5"), c.stars);
         EXPECT_EQ(engine().store().getNumber("game_2_6_isPlayable"), 1.0);  // 0 stars unlock too
-        EXPECT_TRUE(buttonRow()->isVisible);
+        EXPECT_TRUE(buttonRow()->visible);
         if (c.slideDelay > 0) {
             before(T + c.slideDelay);
             EXPECT_DOUBLE_EQ(buttonRow()->y, 260);
@@ -177,7 +177,7 @@ TEST_F(ResultScreenTest, TimeUpCardShowsTwoButtonsSavesNothingAndReplayPlaysTheR
     EXPECT_DOUBLE_EQ(named("button_replay")->x, 176);
     EXPECT_DOUBLE_EQ(named("button_home")->x, 304);
     EXPECT_FALSE(showing("button_next"));
-    EXPECT_TRUE(buttonRow()->isVisible);
+    EXPECT_TRUE(buttonRow()->visible);
     before(1000);
     EXPECT_DOUBLE_EQ(buttonRow()->y, 260);
     after(2000);

@@ -39,7 +39,7 @@ TEST_F(RoundTest, IntroRunsOnItsTimelineAndTheFirstQuestionComesAt4000) {
     startRound("2_5");
     auto* title = as<Text>("displayRound");
     EXPECT_EQ(title->text(), "Mission 2, Round 5");
-    EXPECT_DOUBLE_EQ(title->xScale, 0.1);
+    EXPECT_DOUBLE_EQ(title->scaleX, 0.1);
     EXPECT_EQ(as<platform::Image>("background")->path, "images/background_game_2.jpg");
     for (const char* n : {"title_level", "layer_intro"}) EXPECT_TRUE(app::g().transitionStash.count(n)) << n;
     for (const char* n : {"audio_round", "title_ready_show", "play_ready", "title_ready_hide",
@@ -50,10 +50,10 @@ TEST_F(RoundTest, IntroRunsOnItsTimelineAndTheFirstQuestionComesAt4000) {
 
     beforeR(1200);
     EXPECT_FALSE(showing("title_ready"));
-    EXPECT_GT(title->xScale, 0.1);
+    EXPECT_GT(title->scaleX, 0.1);
     afterR(1200);
     EXPECT_TRUE(showing("title_ready"));
-    EXPECT_DOUBLE_EQ(title->xScale, 1);
+    EXPECT_DOUBLE_EQ(title->scaleX, 1);
     afterR(2200);
     EXPECT_FALSE(showing("title_ready"));
     beforeR(2400);
@@ -63,11 +63,11 @@ TEST_F(RoundTest, IntroRunsOnItsTimelineAndTheFirstQuestionComesAt4000) {
     beforeR(3300);
     EXPECT_DOUBLE_EQ(named("scroll_1")->y, -370);
     beforeR(4000);
-    EXPECT_FALSE(named("layer_hud")->isVisible);
+    EXPECT_FALSE(named("layer_hud")->visible);
     EXPECT_FALSE(showing("button_pause"));
     EXPECT_EQ(wordOnScreen(), 0);
     afterR(4000);
-    EXPECT_TRUE(named("layer_hud")->isVisible);
+    EXPECT_TRUE(named("layer_hud")->visible);
     EXPECT_TRUE(showing("button_replay"));
     EXPECT_NE(wordOnScreen(), 0);
     EXPECT_LT(named("correct")->alpha, 0.2);
@@ -145,7 +145,7 @@ TEST_F(RoundTest, LayoutOnPhonesAndOnATablet) {
         EXPECT_DOUBLE_EQ(named("header_bar")->y, std::floor(c.top + 25) - 4);
         EXPECT_DOUBLE_EQ(named("button_pause")->x, c.offW / 2 + 16.5);
         EXPECT_DOUBLE_EQ(named("button_pause")->y, std::floor(c.top + 30) - 17);
-        EXPECT_DOUBLE_EQ(named("button_pause")->xScale, 0.4);
+        EXPECT_DOUBLE_EQ(named("button_pause")->scaleX, 0.4);
         EXPECT_DOUBLE_EQ(named("button_replay")->x, 240);
         EXPECT_DOUBLE_EQ(named("button_replay")->y, std::floor(c.top) + 56);
         EXPECT_DOUBLE_EQ(named("clock_back")->x, std::floor(480 - c.offW / 2) - 61.5);
@@ -182,7 +182,7 @@ TEST_F(RoundTest, KeyRoundsShowThePlayingKeyInPlaceOfTheTenthStar) {
         rebootOn({});
         startRound(c.id);
         auto* key = as<Sprite>("sprite_key");
-        EXPECT_EQ(key->isVisible, c.key);
+        EXPECT_EQ(key->visible, c.key);
         EXPECT_EQ(key->isPlaying(), c.key);
         EXPECT_EQ(key->sequence(), "key_anim");
         EXPECT_EQ(showing("star_10"), c.star10);
@@ -317,10 +317,10 @@ TEST_F(RoundTest, OnlyOneSingleTapAnswersAQuestion) {
     EXPECT_DOUBLE_EQ(named("weapon_strike")->x, p.x + 20);  // the paw lands 20 right of the tap
     EXPECT_DOUBLE_EQ(named("weapon_strike")->y, p.y);
     // Further taps while the feedback runs change nothing, blocker or not.
-    named("protectionScreen_2")->isVisible = false;
+    named("protectionScreen_2")->visible = false;
     tapCard(true);
     tapCard(false);
-    named("protectionScreen_2")->isVisible = true;
+    named("protectionScreen_2")->visible = true;
     tapCard(false);
     EXPECT_EQ(app::g().totalScore, 10);
     advance(500 + platform::kFrameMs);

@@ -88,7 +88,7 @@ TEST_F(PauseTest, PlayBringsTheSoundBackHidesTheBlockerResumesTheClockAndClosesT
     press(kPlayX, kRowY);
     EXPECT_DOUBLE_EQ(master(), 1);
     EXPECT_DOUBLE_EQ(platform::audio().getMaxVolume(8), 1);
-    EXPECT_FALSE(blocker_->isVisible);
+    EXPECT_FALSE(blocker_->visible);
     EXPECT_EQ(clicks(), 1);
     advance(1100);
     EXPECT_EQ(ticks, 3);  // the three clock timers run again
@@ -107,7 +107,7 @@ TEST_F(PauseTest, PlayWithoutAClockOnlyHidesTheBlockerAndCloses) {
     pause();
     press(kPlayX, kRowY);
     advance(60);
-    EXPECT_FALSE(blocker_->isVisible);
+    EXPECT_FALSE(blocker_->visible);
     EXPECT_EQ(overlay(), "");
     EXPECT_TRUE(app::g().timerStash.empty());
 }

@@ -58,16 +58,16 @@ TEST_F(RescueTest, PadlockCageConfettiAndPetFollowTheTimelineAndTheResultOpensAt
     EXPECT_DOUBLE_EQ(confetti->y, 90);
     EXPECT_DOUBLE_EQ(lock->x, 400);
     EXPECT_DOUBLE_EQ(lock->y, 263.5);
-    EXPECT_DOUBLE_EQ(lock->xScale, 0.5);
+    EXPECT_DOUBLE_EQ(lock->scaleX, 0.5);
     EXPECT_TRUE(lock->isPlaying());
 
     after(1000);
     EXPECT_EQ(lock->sheetFrame(), 17);  // played once, rests on its last frame
     before(1500);
-    EXPECT_TRUE(lock->isVisible);
+    EXPECT_TRUE(lock->visible);
     EXPECT_DOUBLE_EQ(confetti->y, 90);
     after(1500);
-    EXPECT_FALSE(lock->isVisible);
+    EXPECT_FALSE(lock->visible);
     EXPECT_LT(confetti->y, -50);  // jumped up, falling back
     before(1800);
     EXPECT_DOUBLE_EQ(cage->y, 183.5);

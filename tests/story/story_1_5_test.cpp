@@ -71,8 +71,8 @@ TEST_F(FinaleTest, OnAnIPadThePetsLayerShrinksAndTheDogStays) {
     scenes::gotoScene("story_1_5");
     auto* pet = named("story_5_pet_1");
     auto* layer = pet->parent();
-    EXPECT_DOUBLE_EQ(layer->xScale, 0.92);
+    EXPECT_DOUBLE_EQ(layer->scaleX, 0.92);
     EXPECT_DOUBLE_EQ(layer->x, 50);
     EXPECT_DOUBLE_EQ(layer->y, 20);
-    EXPECT_DOUBLE_EQ(named("story_5_polly")->xScale, 0.8);
+    EXPECT_DOUBLE_EQ(named("story_5_polly")->scaleX, 0.8);
 }

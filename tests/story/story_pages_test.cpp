@@ -14,7 +14,7 @@ protected:
         app::g().currentRound = "1_1";
     }
     std::pair<double, double> centre(const std::string& n) {
-        const Bounds b = named(n)->contentBounds();
+        const Bounds b = named(n)->screenBounds();
         return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
     }
     // Plays of the pages' own narration; the round that follows has sounds of its own.
@@ -97,17 +97,17 @@ TEST_F(StoryPagesTest, PageThreePulsesStarOneFirstAndTheKeyLastThenStops) {
     };
     collect(*engine().scenes().current()->view());
     ASSERT_EQ(stars.size(), 10u);
-    EXPECT_FALSE(stars[9]->isVisible);
+    EXPECT_FALSE(stars[9]->visible);
     auto* key = named("sprite_key");
     advance(400);
-    EXPECT_NEAR(stars[0]->xScale, 1.8, 1e-6);
-    EXPECT_DOUBLE_EQ(stars[1]->xScale, 1);
+    EXPECT_NEAR(stars[0]->scaleX, 1.8, 1e-6);
+    EXPECT_DOUBLE_EQ(stars[1]->scaleX, 1);
     advance(7600 - 400);
-    EXPECT_NEAR(key->xScale, 1.8, 0.05);  // the key's turn comes last
+    EXPECT_NEAR(key->scaleX, 1.8, 0.05);  // the key's turn comes last
     advance(420);
-    EXPECT_NEAR(key->xScale, 1, 1e-9);
+    EXPECT_NEAR(key->scaleX, 1, 1e-9);
     advance(500);
-    for (int i = 0; i < 9; ++i) EXPECT_DOUBLE_EQ(stars[static_cast<std::size_t>(i)]->xScale, 1);
+    for (int i = 0; i < 9; ++i) EXPECT_DOUBLE_EQ(stars[static_cast<std::size_t>(i)]->scaleX, 1);
     EXPECT_EQ(static_cast<Sprite*>(key)->sequence(), "key_anim");
 }
 
@@ -129,7 +129,7 @@ TEST_F(StoryPagesTest, TabletLayoutsPullTheHolesInAndGrowTheDogs) {
         EXPECT_NEAR(xs.front(), c.hole1, 1e-6) << c.model;
         EXPECT_NEAR(xs.back(), c.hole10, 1e-6) << c.model;
         scenes::gotoScene("story_1_2");
-        EXPECT_DOUBLE_EQ(named("images/story_2a_polly.png")->xScale, c.page2DogScale) << c.model;
+        EXPECT_DOUBLE_EQ(named("images/story_2a_polly.png")->scaleX, c.page2DogScale) << c.model;
     }
 }
 

@@ -38,7 +38,7 @@ class LevelTileTest : public testing_support::GameFixture {
     int shownBadge() {
         int shown = 0;
         for (int k = 0; k < 3; ++k)
-            if (app::g().achievement[k]->isVisible) {
+            if (app::g().achievement[k]->visible) {
                 EXPECT_EQ(shown, 0) << "more than one badge shows";
                 shown = k + 1;
             }

@@ -173,8 +173,8 @@ void text(cairo_t* cr, const std::string& t, double cx, double cy, const Font& f
         cairo_text_path(cr, t.c_str());
         setColour(cr, style.shadow);
         cairo_fill_preserve(cr);
-        if (style.strokeWidth > 0) {
-            cairo_set_line_width(cr, style.strokeWidth);
+        if (style.lineWidth > 0) {
+            cairo_set_line_width(cr, style.lineWidth);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
             cairo_stroke(cr);
         }
@@ -182,9 +182,9 @@ void text(cairo_t* cr, const std::string& t, double cx, double cy, const Font& f
     }
     cairo_move_to(cr, x, y);
     cairo_text_path(cr, t.c_str());
-    if (style.strokeWidth > 0) {
+    if (style.lineWidth > 0) {
         setColour(cr, style.stroke);
-        cairo_set_line_width(cr, style.strokeWidth);
+        cairo_set_line_width(cr, style.lineWidth);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke_preserve(cr);
     }
@@ -200,13 +200,13 @@ void textOnBaseline(cairo_t* cr, const std::string& t, double cx, double baselin
     cairo_text_extents_t e;
     cairo_text_extents(cr, t.c_str(), &e);
     double x = cx - e.width / 2 - e.x_bearing;
-    if (style.strokeWidth > 0 || style.shadow.a > 0) {
+    if (style.lineWidth > 0 || style.shadow.a > 0) {
         cairo_move_to(cr, x, baseline);
         cairo_text_path(cr, t.c_str());
         setColour(cr, style.stroke);
-        cairo_set_line_width(cr, style.strokeWidth);
+        cairo_set_line_width(cr, style.lineWidth);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        if (style.strokeWidth > 0) cairo_stroke(cr);
+        if (style.lineWidth > 0) cairo_stroke(cr);
         cairo_new_path(cr);
     }
     cairo_move_to(cr, x, baseline);

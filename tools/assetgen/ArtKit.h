@@ -66,7 +66,7 @@ Font logoFont(double size);
 struct TextStyle {
     Rgb fill = {1, 1, 1, 1};
     Rgb stroke = kInk;
-    double strokeWidth = 0;  // 0: no outline
+    double lineWidth = 0;  // 0: no outline
     Rgb shadow = {0, 0, 0, 0};
     double shadowDy = 0;
 };

@@ -25,7 +25,7 @@ double effectiveRotation(const DisplayObject& o) {
 
 void dumpInto(const Group& g, json& out) {
     for (const auto& c : g.children()) {
-        const Bounds b = c->contentBounds();
+        const Bounds b = c->screenBounds();
         json o = {{"kind", kindName(c->kind())},
                   {"x", round3((b.xMin + b.xMax) / 2)},
                   {"y", round3((b.yMin + b.yMax) / 2)},

@@ -37,7 +37,7 @@ TEST_F(EngineTest, RemovedObjectsStayUsableUntilTheEndOfTheFrame) {
     auto box = display::makeRect(nullptr, 100, 100, 40, 40);
     std::weak_ptr<DisplayObject> weak = box;
     box->setTapListener([&](TapEvent& e) {
-        e.target->removeSelf();
+        e.target->detach();
         e.target->x = 5;  // still ours to touch inside the handler
         return true;
     });

@@ -80,7 +80,7 @@ TEST_F(TweenTest, TweenOnARemovedObjectEndsSilently) {
     auto o = box();
     bool done = false;
     tween::to(o, {.x = 100, .time = 100, .onComplete = [&] { done = true; }});
-    o->removeSelf();
+    o->detach();
     advance(500);
     EXPECT_FALSE(done);
     EXPECT_EQ(engine().tweens().activeCount(), 0u);

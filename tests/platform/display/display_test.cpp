@@ -71,13 +71,13 @@ TEST_F(DisplayTest, GroupsMoveScaleAndRotateWhatTheyHold) {
     auto g = display::makeGroup();
     g->x = 100;
     g->y = 50;
-    g->xScale = g->yScale = 2;
+    g->scaleX = g->scaleY = 2;
     auto r = display::makeRect(g.get(), 10, 0, 10, 4);
-    Bounds b = r->contentBounds();
+    Bounds b = r->screenBounds();
     EXPECT_NEAR((b.xMin + b.xMax) / 2, 120, 1e-9);
     EXPECT_NEAR(b.width(), 20, 1e-9);
     g->rotation = 90;
-    b = r->contentBounds();
+    b = r->screenBounds();
     EXPECT_NEAR((b.xMin + b.xMax) / 2, 100, 1e-9);
     EXPECT_NEAR((b.yMin + b.yMax) / 2, 70, 1e-9);
     EXPECT_NEAR(b.height(), 20, 1e-9);
@@ -87,15 +87,15 @@ TEST_F(DisplayTest, InsertRemoveAndOrderOfChildren) {
     auto g = display::makeGroup();
     auto a = display::makeRect(g.get(), 0, 0, 1, 1);
     auto b = display::makeRect(g.get(), 0, 0, 1, 1);
-    a->toFront();
+    a->raiseToTop();
     EXPECT_EQ(g->child(1), a);
     auto other = display::makeGroup();
     other->insert(a);  // moves it
     EXPECT_EQ(g->numChildren(), 1u);
     EXPECT_EQ(a->parent(), other.get());
-    b->removeSelf();
+    b->detach();
     EXPECT_TRUE(b->isRemoved());
-    b->removeSelf();  // twice: harmless
+    b->detach();  // twice: harmless
     EXPECT_EQ(g->numChildren(), 0u);
 }
 
@@ -112,10 +112,10 @@ TEST_F(DisplayTest, TextIsMeasuredWhenMadeAndWrapsToItsWidth) {
 TEST_F(DisplayTest, SpritePlaysItsSequenceForwardOrBackAndForth) {
     auto sheet = display::makeSheet("animations/none.png", 10, 10, 4);
     auto s = display::makeSprite(nullptr, sheet,
-                                {{.name = "fwd", .start = 1, .count = 4, .time = 400, .loopCount = 1},
-                                 {.name = "bounce", .start = 1, .count = 3, .time = 300, .loopCount = 0,
-                                  .loopDirection = LoopDirection::Bounce}});
-    s->setSequence("fwd");
+                                {{.name = "fwd", .start = 1, .count = 4, .time = 400, .playCount = 1},
+                                 {.name = "bounce", .start = 1, .count = 3, .time = 300, .playCount = 0,
+                                  .direction = PlayDirection::Bounce}});
+    s->selectSequence("fwd");
     s->play();
     std::vector<int> frames;
     for (int i = 0; i < 5; ++i) {
@@ -124,7 +124,7 @@ TEST_F(DisplayTest, SpritePlaysItsSequenceForwardOrBackAndForth) {
     }
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 4}));
     EXPECT_FALSE(s->isPlaying());
-    s->setSequence("bounce");
+    s->selectSequence("bounce");
     s->play();
     frames.clear();
     for (int i = 0; i < 6; ++i) {

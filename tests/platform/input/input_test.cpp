@@ -41,14 +41,14 @@ TEST_F(InputTest, TouchGoesTopmostFirstAndOnDownUntilClaimedThenToTheScreen) {
 TEST_F(InputTest, HiddenAndTransparentObjectsAreSkippedUnlessHitTestable) {
     auto under = listening("under", 100, 100, true);
     auto hidden = listening("hidden", 100, 100, true);
-    hidden->isVisible = false;
+    hidden->visible = false;
     auto clear = listening("clear", 100, 100, true);
     clear->alpha = 0;
     touch(TouchPhase::Began, 100, 100);
     touch(TouchPhase::Ended, 100, 100);
     EXPECT_EQ(log, (std::vector<std::string>{"under:began", "under:ended"}));
     log.clear();
-    clear->isHitTestable = true;
+    clear->touchableWhenHidden = true;
     touch(TouchPhase::Began, 100, 100);
     EXPECT_EQ(log, (std::vector<std::string>{"clear:began"}));
 }
@@ -58,8 +58,8 @@ TEST_F(InputTest, FocusSendsEveryLaterPhaseToItsOwnerAlone) {
     auto b = listening("b", 300, 100, true);
     a->setTouchListener([&](TouchEvent& e) {
         log.push_back(std::string("a:") + phaseName(e.phase));
-        if (e.phase == TouchPhase::Began) display::setFocus(a.get());
-        if (e.phase == TouchPhase::Ended) display::setFocus(nullptr);
+        if (e.phase == TouchPhase::Began) display::captureTouch(a.get());
+        if (e.phase == TouchPhase::Ended) display::captureTouch(nullptr);
         return true;
     });
     touch(TouchPhase::Began, 100, 100);
@@ -71,8 +71,8 @@ TEST_F(InputTest, FocusSendsEveryLaterPhaseToItsOwnerAlone) {
 
 TEST_F(InputTest, FocusOnARemovedObjectIsDropped) {
     auto a = listening("a", 100, 100, true);
-    display::setFocus(a.get());
-    a->removeSelf();
+    display::captureTouch(a.get());
+    a->detach();
     auto b = listening("b", 100, 100, true);
     touch(TouchPhase::Moved, 100, 100);
     EXPECT_EQ(log, (std::vector<std::string>{"b:moved"}));
@@ -82,7 +82,7 @@ TEST_F(InputTest, QuickNearbyPressesCountUpAsTaps) {
     std::vector<int> counts;
     auto r = display::makeRect(nullptr, 100, 100, 40, 40);
     r->setTapListener([&](TapEvent& e) {
-        counts.push_back(e.numTaps);
+        counts.push_back(e.tapCount);
         return true;
     });
     press(100, 100);

@@ -200,17 +200,17 @@ TEST_F(PhysicsTest, BodiesGoWithTheirObjectsAndHandlersMayRemoveThem) {
         if (e.phase != "began" || e.other != cookie) return;
         ++cookies;
         world().removeBody(e.other.get());
-        e.other->removeSelf();
+        e.other->detach();
     });
     frames(40);
     EXPECT_EQ(cookies, 1);
     EXPECT_FALSE(world().hasBody(cookie.get()));
     EXPECT_EQ(world().bodyCount(), 2u);
 
-    floor->removeSelf();  // removing an object removes its body
+    floor->detach();  // removing an object removes its body
     frames(1);
     EXPECT_EQ(world().bodyCount(), 1u);
-    view->removeSelf();  // a dropped view takes its bodies, though the scene still holds the flyer
+    view->detach();  // a dropped view takes its bodies, though the scene still holds the flyer
     frames(1);
     EXPECT_EQ(world().bodyCount(), 0u);
     EXPECT_FALSE(world().hasBody(flyer.get()));

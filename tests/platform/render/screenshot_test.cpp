@@ -62,7 +62,7 @@ class ScreenshotTest : public ::testing::Test {
     void buildScene() {
         auto* root = Engine::get().stage().sceneLayer.get();
         auto bg = display::makeRect(root, 240, 160, 480, 320);
-        bg->setFillGradient({Color::rgb(30, 40, 90), Color::rgb(120, 180, 230)});
+        bg->setGradient({Color::rgb(30, 40, 90), Color::rgb(120, 180, 230)});
 
         auto img = display::makeImage(root, "images/quads.png", 64, 64);
         img->x = 50;
@@ -70,14 +70,14 @@ class ScreenshotTest : public ::testing::Test {
         auto mirrored = display::makeImage(root, "images/quads.png", 64, 64);
         mirrored->x = 130;
         mirrored->y = 50;
-        mirrored->xScale = -1;
+        mirrored->scaleX = -1;
         auto faded = display::makeGroup(root);
         faded->alpha = 0.5;
         auto tinted = display::makeImage(faded.get(), "images/quads.png", 48, 48);
         tinted->x = 210;
         tinted->y = 50;
         tinted->rotation = 30;
-        tinted->setFillColor(Color::rgb(1, 0.5, 0.5));
+        tinted->setColor(Color::rgb(1, 0.5, 0.5));
         display::makeImage(root, "images/not_there.png", 40, 30)->x = 280;
         Engine::get().stage().sceneLayer->children().back()->y = 50;
 
@@ -87,41 +87,41 @@ class ScreenshotTest : public ::testing::Test {
         sprite->x = 350;
         sprite->y = 50;
         sprite->rotation = 45;
-        sprite->xScale = sprite->yScale = 2.5;
+        sprite->scaleX = sprite->scaleY = 2.5;
 
         auto plain = display::makeText(root, textAt("Tibbleroo", 80, 120, "", 22));
-        plain->setFillColor(Color::rgb(255, 255, 0));
+        plain->setColor(Color::rgb(255, 255, 0));
         auto hobo = display::makeText(root, textAt("Round 7", 220, 120, "HoboStd", 26));
-        hobo->setFillColor(Color::rgb(250, 120, 40));
+        hobo->setColor(Color::rgb(250, 120, 40));
         display::makeText(root, textAt("Sound on", 340, 120, "Lato-Regular", 18));
         TextOptions wrap = textAt("the quick brown fox jumps over the lazy dog", 90, 180, "", 14);
         wrap.width = 140;
         wrap.align = TextAlign::Center;
         auto wrapped = display::makeText(root, wrap);
-        wrapped->setFillColor(Color::rgb(0, 0, 0));
+        wrapped->setColor(Color::rgb(0, 0, 0));
 
         auto card = display::makeRoundedRect(root, 240, 190, 120, 60, 14);
-        card->setFillGradient({Color::rgb(255, 240, 200), Color::rgb(240, 150, 60)});
-        card->strokeWidth = 3;
-        card->setStrokeColor(Color::rgb(90, 50, 20));
+        card->setGradient({Color::rgb(255, 240, 200), Color::rgb(240, 150, 60)});
+        card->lineWidth = 3;
+        card->setLineColor(Color::rgb(90, 50, 20));
         auto line = display::makeLine(root, 170, 240, 310, 230);
         line->append(330, 260);
-        line->strokeWidth = 4;
-        line->setStrokeColor(Color::rgb(255, 0, 255));
+        line->lineWidth = 4;
+        line->setLineColor(Color::rgb(255, 0, 255));
 
         // A soft round mask over a group: drawn offscreen and weighed by the mask.
         auto round = display::makeGroup(root);
         round->x = 380;
         round->y = 190;
-        round->setMask("images/mask_circle.png");
-        display::makeRect(round.get(), 0, 0, 80, 80)->setFillColor(Color::rgb(200, 30, 30));
+        round->setMaskImage("images/mask_circle.png");
+        display::makeRect(round.get(), 0, 0, 80, 80)->setColor(Color::rgb(200, 30, 30));
         display::makeImage(round.get(), "images/quads.png", 40, 40);
         // A rectangular window: clipped.
         auto bar = display::makeGroup(root);
         bar->x = 420;
         bar->y = 280;
-        bar->setMask("images/mask_window.png");
-        display::makeRect(bar.get(), 0, 0, 64, 32)->setFillColor(Color::rgb(20, 220, 120));
+        bar->setMaskImage("images/mask_window.png");
+        display::makeRect(bar.get(), 0, 0, 64, 32)->setColor(Color::rgb(20, 220, 120));
 
         ScrollViewOptions so;
         so.left = 20;
@@ -132,7 +132,7 @@ class ScreenshotTest : public ::testing::Test {
         auto scroll = display::makeScrollView(root, so);
         for (int i = 0; i < 6; ++i) {
             auto row = display::makeRect(nullptr, 60, 15 + 30 * i, 100, 24);
-            row->setFillColor(i % 2 ? Color::rgb(90, 160, 90) : Color::rgb(160, 90, 160));
+            row->setColor(i % 2 ? Color::rgb(90, 160, 90) : Color::rgb(160, 90, 160));
             scroll->insert(row);
         }
         scroll->scrollToY(20);
@@ -221,9 +221,9 @@ TEST_F(ScreenshotTest, SdlGeometryPathDrawsTheSamePicture) {
 TEST_F(ScreenshotTest, SceneFadeDarkensScenesButNotThePlatformLayer) {
     render::Offscreen off(480, 320);
     auto* scene = Engine::get().stage().sceneLayer.get();
-    display::makeRect(scene, 240, 160, 480, 320)->setFillColor(Color::rgb(255, 255, 255));
+    display::makeRect(scene, 240, 160, 480, 320)->setColor(Color::rgb(255, 255, 255));
     auto alert = display::makeRect(Engine::get().stage().platformLayer.get(), 20, 20, 20, 20);
-    alert->setFillColor(Color::rgb(255, 0, 0));
+    alert->setColor(Color::rgb(255, 0, 0));
     struct Blank : Scene {};
     SceneRegistry::add("render_blank_a", [] { return std::make_unique<Blank>(); });
     SceneRegistry::add("render_blank_b", [] { return std::make_unique<Blank>(); });
