@@ -36,7 +36,7 @@ std::shared_ptr<platform::Image> make(const std::string& image, double dx,
 
 void gotoLater(double ms, const std::string& scene) {
     platform::timer::schedule(
-        ms, [scene](const platform::TimerEvent&) { platform::scenes::gotoScene(scene); });
+        ms, [scene](const platform::TimerEvent&) { platform::scenes::switchTo(scene); });
 }
 
 }  // namespace app::icons

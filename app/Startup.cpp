@@ -115,7 +115,7 @@ void startup() {
     loadEffects();
 
     // 14. The title screen, without an effect.
-    eng.scenes().gotoScene("menu_start");
+    eng.scenes().switchTo("menu_start");
 }
 
 }  // namespace app

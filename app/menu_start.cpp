@@ -22,7 +22,7 @@ namespace display = platform::display;
 
 class MenuStart : public platform::Scene {
   public:
-    MenuStart() { platform::Engine::get().scenes().setRecycleOnSceneChange(true); }
+    MenuStart() { platform::Engine::get().scenes().setDropHiddenViews(true); }
 
     void create() override {
         Globals& s = g();
@@ -104,7 +104,7 @@ class MenuStart : public platform::Scene {
                 gl.free_play_mode = false;
                 playButtonClick();
                 platform::timer::schedule(
-                    100, [](const platform::TimerEvent&) { platform::scenes::gotoScene("menu"); });
+                    100, [](const platform::TimerEvent&) { platform::scenes::switchTo("menu"); });
             }
             return true;
         });
@@ -120,7 +120,7 @@ class MenuStart : public platform::Scene {
                 b->setTouchListener(nullptr);  // one release per visit
                 b->translate(-1, -1);
                 platform::timer::schedule(100, [](const platform::TimerEvent&) {
-                    platform::scenes::gotoScene("dashboard_childLock");
+                    platform::scenes::switchTo("dashboard_childLock");
                 });
             }
             return true;
@@ -167,7 +167,7 @@ class MenuStart : public platform::Scene {
     }
 
     void show(Phase phase) override {
-        if (phase != Phase::Did) return;
+        if (phase != Phase::After) return;
         value_check_sound = platform::Engine::get().store().get("check_sound");
         const auto* number = value_check_sound ? std::get_if<double>(&*value_check_sound) : nullptr;
         const bool musicOn = !value_check_sound || (number && *number == 1);

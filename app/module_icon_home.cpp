@@ -7,7 +7,7 @@
 namespace app {
 
 void ModuleIconHome::insert_module_icon_home() {
-    platform::Engine::get().scenes().setRecycleOnSceneChange(true);
+    platform::Engine::get().scenes().setDropHiddenViews(true);
     g().iconHome = icons::make("images/button_round_back.png", 20, [](platform::TouchEvent&) {
         if (g().free_play_mode == true) {
             g().free_play_mode = false;

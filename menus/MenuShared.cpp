@@ -14,7 +14,7 @@ void playSlideSound() {
 
 void gotoSceneLater(double ms, const std::string& scene) {
     platform::timer::schedule(
-        ms, [scene](const platform::TimerEvent&) { platform::scenes::gotoScene(scene); });
+        ms, [scene](const platform::TimerEvent&) { platform::scenes::switchTo(scene); });
 }
 
 double visibleBottom() {

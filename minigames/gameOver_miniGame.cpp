@@ -90,7 +90,7 @@ public:
     }
 
     void hide(Phase p) override {
-        if (p != Phase::Did) return;
+        if (p != Phase::After) return;
         // The title soundtrack, faded out (still playing) by the minigame button, comes back
         // from its beginning under the next screen.
         audio().rewind(app::channel::titleMusic);
@@ -103,21 +103,21 @@ public:
         const auto& g = app::g();
         const std::string scene = "menu_category_" + std::to_string(g.category.value_or(1)) +
                                   (g.free_play_mode.value_or(false) ? "_fp" : "");
-        timer::schedule(40, [scene](const TimerEvent&) { scenes::gotoScene(scene); });
+        timer::schedule(40, [scene](const TimerEvent&) { scenes::switchTo(scene); });
     }
 
     static void go_reset() {
         app::cancelAllTimers();
         app::cancelAllTransitions();
         const std::string scene = "minigame_" + std::to_string(app::g().miniGame_number.value_or(1));
-        timer::schedule(40, [scene](const TimerEvent&) { scenes::gotoScene(scene); });
+        timer::schedule(40, [scene](const TimerEvent&) { scenes::switchTo(scene); });
     }
 
     static void go_nextRound() {
         const NextTarget t = nextTarget();
         if (!t.scene.empty()) {
             timer::schedule(40, [t](const TimerEvent&) {
-                scenes::gotoScene(t.scene);
+                scenes::switchTo(t.scene);
                 // The carousel was built by the request just made: turn it to the mission's slide.
                 if (t.slide > 0 && app::g().gotoSlide) app::g().gotoSlide(t.slide, "snap");
             });

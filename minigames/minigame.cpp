@@ -103,7 +103,7 @@ public:
     }
 
     void show(Phase p) override {
-        if (p != Phase::Did) return;
+        if (p != Phase::After) return;
         touchListener_ = loop::addTouchListener([this](TouchEvent& e) {
             if (e.phase == TouchPhase::Began) touched();
             return true;
@@ -112,7 +112,7 @@ public:
     }
 
     void hide(Phase p) override {
-        if (p == Phase::Will) {
+        if (p == Phase::Before) {
             app::cancelAllTimers();
             app::cancelAllTransitions();
             return;
@@ -300,7 +300,7 @@ private:
                 v->x = v->y = 0;
             }
         }, kShakeTicks);
-        timer::schedule(1500, [](const TimerEvent&) { scenes::gotoScene("gameOver_miniGame"); });
+        timer::schedule(1500, [](const TimerEvent&) { scenes::switchTo("gameOver_miniGame"); });
         spawnTimer_.cancel();
         spawnTimer_ = {};
     }

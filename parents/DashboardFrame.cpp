@@ -79,7 +79,7 @@ void insert_dashboard_frame(Group& back, Tab current) {
             } else if (e.phase == TouchPhase::Ended) {
                 display::captureTouch(nullptr);
                 if (l) l->alpha = 1;
-                timer::schedule(40, [scene](const TimerEvent&) { scenes::gotoScene(scene); });
+                timer::schedule(40, [scene](const TimerEvent&) { scenes::switchTo(scene); });
             }
             return true;
         });

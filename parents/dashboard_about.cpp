@@ -66,11 +66,11 @@ public:
 
     void show(Phase p) override {
         // The page's view joins the stage only after create: lift the scroll view above it.
-        if (p == Phase::Will && scroll_) scroll_->raiseToTop();
+        if (p == Phase::Before && scroll_) scroll_->raiseToTop();
     }
 
     void hide(Phase p) override {
-        if (p != Phase::Did || !scroll_) return;
+        if (p != Phase::After || !scroll_) return;
         scroll_->detach();
         scroll_.reset();
     }

@@ -78,7 +78,7 @@ public:
     }
 
     void hide(Phase p) override {
-        if (p == Phase::Will) {
+        if (p == Phase::Before) {
             app::cancelAllTransitions();
             app::cancelAllTimers();
         }
@@ -96,7 +96,7 @@ private:
         const auto page = app::g().pageName;
         if (!acceptedPage(page)) return;
         const std::string target = *page;
-        timer::schedule(40, [target](const TimerEvent&) { scenes::gotoScene(target); });
+        timer::schedule(40, [target](const TimerEvent&) { scenes::switchTo(target); });
     }
 
     void openParentsArea() {
@@ -105,7 +105,7 @@ private:
         audio().stop(app::channel::gateStops);
         if (key_) key_->rotation += 90;
         app::g().timerStash["goToGame"] =
-            timer::schedule(500, [](const TimerEvent&) { scenes::gotoScene("dashboard_home"); });
+            timer::schedule(500, [](const TimerEvent&) { scenes::switchTo("dashboard_home"); });
     }
 
     std::shared_ptr<Image> background_;

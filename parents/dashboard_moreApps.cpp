@@ -35,7 +35,7 @@ public:
     }
 
     void hide(Phase p) override {
-        if (p != Phase::Will) return;
+        if (p != Phase::Before) return;
         ++visit_;  // a probe still under way belongs to this visit only
         if (internetAvailable_ && webView_) {
             webView_->close();

@@ -51,7 +51,7 @@ std::shared_ptr<platform::Text> gameText(platform::Group* parent, const std::str
 }  // namespace
 
 Game::Game() {
-    platform::Engine::get().scenes().setRecycleOnSceneChange(true);
+    platform::Engine::get().scenes().setDropHiddenViews(true);
 }
 
 template <class F>
@@ -311,7 +311,7 @@ void Game::makePauseButton() {
             std::weak_ptr<int> alive = life_;
             platform::timer::schedule(100, [this, alive](const TimerEvent&) {
                 if (!alive.expired()) pauseRequested_ = false;
-                platform::scenes::showOverlay("pauseScreen");
+                platform::scenes::openOverlay("pauseScreen");
             });
         }
         return true;
@@ -398,7 +398,7 @@ void Game::makeClock() {
 // ---- Show and hide ----
 
 void Game::show(Phase phase) {
-    if (phase == Phase::Will) {
+    if (phase == Phase::Before) {
         auto& audio = platform::audio();
         value_check_sound = platform::Engine::get().store().getNumber("check_sound");
         if (!value_check_sound || *value_check_sound != 2) {
@@ -426,7 +426,7 @@ void Game::show(Phase phase) {
 }
 
 void Game::hide(Phase phase) {
-    if (phase == Phase::Will) {
+    if (phase == Phase::Before) {
         app::cancelAllTimers();
         app::cancelAllTransitions();
         return;
@@ -602,7 +602,7 @@ void Game::endRound() {
         if (round_->mission == 4 && round_->round == 12) app::g().flappyGame = false;
     }
     const std::string next = keyRound && !freePlay() ? "save_animal" : "gameOver_score";
-    registerTimer("goToGameOver", 2100, [next] { platform::scenes::gotoScene(next); });
+    registerTimer("goToGameOver", 2100, [next] { platform::scenes::switchTo(next); });
 }
 
 void Game::setScore(int score) {
@@ -690,7 +690,7 @@ void Game::timeUp() {
     app::cancelAllTimers();
     app::g().roundFailed = "yes";
     platform::timer::schedule(
-        10, [](const TimerEvent&) { platform::scenes::gotoScene("gameOver_score"); });
+        10, [](const TimerEvent&) { platform::scenes::switchTo("gameOver_score"); });
 }
 
 PLATFORM_REGISTER_SCENE(Game, "game");

@@ -339,7 +339,7 @@ void cancelRegistries() {
 // The scene changes are not registered, so the cancel of all never stops them.
 void changeSceneSoon(const std::string& name) {
     platform::timer::schedule(
-        40, [name](const platform::TimerEvent&) { platform::scenes::gotoScene(name); });
+        40, [name](const platform::TimerEvent&) { platform::scenes::switchTo(name); });
 }
 
 void GameOverScore::go_mainMenu() {
@@ -375,7 +375,7 @@ void GameOverScore::go_nextRound() {
 }
 
 void GameOverScore::show(Phase p) {
-    if (p != Phase::Will) return;
+    if (p != Phase::Before) return;
     dings_[0] = platform::audio().loadSound("audio/audio_star_high.mp3");
     dings_[1] = platform::audio().loadSound("audio/audio_star_higher.mp3");
     dings_[2] = platform::audio().loadSound("audio/audio_star_highest.mp3");
@@ -383,7 +383,7 @@ void GameOverScore::show(Phase p) {
 
 void GameOverScore::hide(Phase p) {
     // Every later entry of the round builds it anew.
-    if (p == Phase::Will) platform::scenes::removeScene("game");
+    if (p == Phase::Before) platform::scenes::discard("game");
 }
 
 void GameOverScore::destroy() {

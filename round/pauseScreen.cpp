@@ -32,7 +32,7 @@ void go_reset() {
     // The paused clock and everything else the round registered stop at once.
     app::cancelAllTimers();
     app::cancelAllTransitions();
-    afterDelay(40, [] { platform::scenes::gotoScene("reset_game"); });
+    afterDelay(40, [] { platform::scenes::switchTo("reset_game"); });
 }
 
 void go_mainMenu() {
@@ -42,7 +42,7 @@ void go_mainMenu() {
     if (g.category) {
         std::string target = "menu_category_" + std::to_string(*g.category);
         if (g.free_play_mode && *g.free_play_mode) target += "_fp";
-        afterDelay(40, [target] { platform::scenes::gotoScene(target); });
+        afterDelay(40, [target] { platform::scenes::switchTo(target); });
     } else {
         platform::logLine("pauseScreen: Home has no category to return to");
     }
@@ -56,7 +56,7 @@ void go_nextRound() {
     // Only a clock that has started is in the registry (never in free play).
     for (const char* name : {"single_playerTimer1", "single_playerTimer2", "single_playerTimer3"})
         if (auto it = g.timerStash.find(name); it != g.timerStash.end()) it->second.resume();
-    afterDelay(40, [] { platform::scenes::hideOverlay(); });
+    afterDelay(40, [] { platform::scenes::closeOverlay(); });
     app::playButtonClick();
 }
 

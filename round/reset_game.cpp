@@ -7,9 +7,9 @@ namespace {
 class ResetGame : public platform::Scene {
   public:
     void show(platform::Phase p) override {
-        if (p != platform::Phase::Did) return;
-        platform::scenes::removeScene("game");
-        platform::scenes::gotoScene("game");
+        if (p != platform::Phase::After) return;
+        platform::scenes::discard("game");
+        platform::scenes::switchTo("game");
     }
 };
 

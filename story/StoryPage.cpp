@@ -63,7 +63,7 @@ void StoryPage::makeSkip(Group* layer, const PageLayout& at) {
             app::cancelAllTransitions();
             app::cancelAllTimers();
             audio().stop(0);
-            timer::schedule(40, [](const TimerEvent&) { scenes::gotoScene("game"); });
+            timer::schedule(40, [](const TimerEvent&) { scenes::switchTo("game"); });
             display::captureTouch(nullptr);
         }
         return true;
@@ -71,18 +71,18 @@ void StoryPage::makeSkip(Group* layer, const PageLayout& at) {
 }
 
 void StoryPage::show(Phase p) {
-    if (p == Phase::Will) {
+    if (p == Phase::Before) {
         narration_ = audio().loadStream(narrationPath_);
         return;
     }
     storedTimer("playAudio", timer::schedule(500, [this](const TimerEvent&) { audio().play(narration_); }));
     const std::string next = next_;
     storedTimer("goNextScreen",
-                timer::schedule(advanceMs_, [next](const TimerEvent&) { scenes::gotoScene(next); }));
+                timer::schedule(advanceMs_, [next](const TimerEvent&) { scenes::switchTo(next); }));
 }
 
 void StoryPage::hide(Phase p) {
-    if (p == Phase::Will) {
+    if (p == Phase::Before) {
         app::cancelAllTransitions();
         app::cancelAllTimers();
         return;

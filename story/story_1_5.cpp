@@ -117,7 +117,7 @@ public:
 
     void show(Phase p) override {
         auto& g = app::g();
-        if (p == Phase::Will) {
+        if (p == Phase::Before) {
             narration_ = audio().loadStream("audio/audio_story_5.mp3");
             finale_ = audio().loadSound("audio/audio_finale.mp3");
             return;
@@ -130,11 +130,11 @@ public:
             app::playShared("audio_applause");
         });
         g.timerStash["goNextScreen"] = timer::schedule(
-            7500, [](const TimerEvent&) { scenes::gotoScene("menu_start", {"fade", 1000}); });
+            7500, [](const TimerEvent&) { scenes::switchTo("menu_start", {"fade", 1000}); });
     }
 
     void hide(Phase p) override {
-        if (p == Phase::Will) {
+        if (p == Phase::Before) {
             app::cancelAllTransitions();  // the pets stop where they stand
             app::cancelAllTimers();
             return;

@@ -43,7 +43,7 @@ Scene* SceneManager::load(const std::string& name) {
     return raw;
 }
 
-Module* SceneManager::requireModule(const std::string& name) {
+Module* SceneManager::loadModule(const std::string& name) {
     if (auto it = modules_.find(name); it != modules_.end()) return it->second.get();
     auto it = SceneRegistry::moduleFactories().find(name);
     if (it == SceneRegistry::moduleFactories().end()) {
@@ -69,7 +69,7 @@ void SceneManager::dropView(Scene* s) {
     s->view_.reset();
 }
 
-bool SceneManager::gotoScene(const std::string& name, const SceneOptions& o) {
+bool SceneManager::switchTo(const std::string& name, const SceneOptions& o) {
     if (!isKnown(name)) {
         logLine("scene not found: " + name);
         return false;
@@ -82,8 +82,8 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& o) {
     if (current_ && current_->name_ == name && !pending_) return true;  // already on show
     busy_ = true;
     Scene* from = current_;
-    if (overlay_) hideOverlay();  // an overlay goes with the scene beneath
-    if (from) from->hide(Phase::Will);
+    if (overlay_) closeOverlay();  // an overlay goes with the scene beneath
+    if (from) from->hide(Phase::Before);
     // Loaded after the old scene began to hide, so its cancel of all never reaches
     // what the new module does when it first loads.
     Scene* to = load(name);
@@ -91,7 +91,7 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& o) {
     auto& layer = *Engine::get().stage().sceneLayer;
     layer.insert(to->view_);
     current_ = to;
-    to->show(Phase::Will);
+    to->show(Phase::Before);
     const bool effect = !o.effect.empty() && o.time > 0;
     pending_ = Pending{from, to, Engine::get().now(), effect ? o.time : 0, o.effect};
     busy_ = false;
@@ -104,17 +104,17 @@ void SceneManager::finish() {
     Pending p = *pending_;
     busy_ = true;
     if (p.from && p.from != p.to) {
-        p.from->hide(Phase::Did);
+        p.from->hide(Phase::After);
         if (recycle_) dropView(p.from);
         else if (p.from->view_) p.from->view_->detach();
     }
-    if (p.to->view_) p.to->show(Phase::Did);
+    if (p.to->view_) p.to->show(Phase::After);
     pending_.reset();
     busy_ = false;
     if (!queued_.empty()) {
         auto next = queued_.front();
         queued_.erase(queued_.begin());
-        gotoScene(next.first, next.second);
+        switchTo(next.first, next.second);
     }
 }
 
@@ -137,37 +137,37 @@ double SceneManager::fadeAlpha(double now) const {
     return p < 0.5 ? p * 2 : std::max(0.0, 2 - p * 2);
 }
 
-bool SceneManager::showOverlay(const std::string& name, const SceneOptions&) {
+bool SceneManager::openOverlay(const std::string& name, const SceneOptions&) {
     if (!isKnown(name)) {
         logLine("scene not found: " + name);
         return false;
     }
-    if (overlay_) hideOverlay();
+    if (overlay_) closeOverlay();
     Scene* s = load(name);
     if (!s->view_) build(s);
     Engine::get().stage().overlayLayer->insert(s->view_);
     overlay_ = s;
-    s->show(Phase::Will);
-    s->show(Phase::Did);
+    s->show(Phase::Before);
+    s->show(Phase::After);
     return true;
 }
 
-void SceneManager::hideOverlay() {
+void SceneManager::closeOverlay() {
     Scene* s = overlay_;
     if (!s) return;
     overlay_ = nullptr;
-    s->hide(Phase::Will);
-    s->hide(Phase::Did);
+    s->hide(Phase::Before);
+    s->hide(Phase::After);
     // Closing discards the overlay: its next showing is built anew.
     dropView(s);
     forget(s->name_);
 }
 
-void SceneManager::removeScene(const std::string& name) {
+void SceneManager::discard(const std::string& name) {
     Scene* s = find(name);
     if (!s) return;
     if (s == overlay_) {
-        hideOverlay();
+        closeOverlay();
         return;
     }
     if (pending_ && (pending_->from == s || pending_->to == s)) {
@@ -180,7 +180,7 @@ void SceneManager::removeScene(const std::string& name) {
 }
 
 void SceneManager::removeAll() {
-    if (overlay_) hideOverlay();
+    if (overlay_) closeOverlay();
     for (auto& [n, s] : loaded_) dropView(s.get());
     loaded_.clear();
     current_ = nullptr;
@@ -203,11 +203,11 @@ Scene* SceneManager::current() const { return current_; }
 Scene* SceneManager::overlay() const { return overlay_; }
 
 namespace scenes {
-bool gotoScene(const std::string& name, const SceneOptions& o) { return Engine::get().scenes().gotoScene(name, o); }
-bool showOverlay(const std::string& name, const SceneOptions& o) { return Engine::get().scenes().showOverlay(name, o); }
-void hideOverlay() { Engine::get().scenes().hideOverlay(); }
-void removeScene(const std::string& name) { Engine::get().scenes().removeScene(name); }
-std::string currentSceneName() { return Engine::get().scenes().currentName(); }
+bool switchTo(const std::string& name, const SceneOptions& o) { return Engine::get().scenes().switchTo(name, o); }
+bool openOverlay(const std::string& name, const SceneOptions& o) { return Engine::get().scenes().openOverlay(name, o); }
+void closeOverlay() { Engine::get().scenes().closeOverlay(); }
+void discard(const std::string& name) { Engine::get().scenes().discard(name); }
+std::string currentName() { return Engine::get().scenes().currentName(); }
 }  // namespace scenes
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 #pragma once
 // Scenes and modules by name.
 //
-// A request for scene B while A shows runs: A hide(will) -> B create, if B has no view
-// -> B show(will) -> the effect, if any -> A hide(did) -> A's view dropped (destroy) if
-// recycling is on -> B show(did). So B exists when the request returns, and a cancel of
+// A request for scene B while A shows runs: A hide(before) -> B create, if B has no view
+// -> B show(before) -> the effect, if any -> A hide(after) -> A's view dropped (destroy) if
+// recycling is on -> B show(after). So B exists when the request returns, and a cancel of
 // all that A makes as it begins to hide never reaches what B registers while it is built.
 // A request for the scene on show does nothing. Removing a scene drops its view and
 // forgets the scene object, so the next request builds it as new, module state and all.
@@ -20,7 +20,7 @@
 
 namespace platform {
 
-enum class Phase { Will, Did };
+enum class Phase { Before, After };
 
 class Scene {
 public:
@@ -74,10 +74,10 @@ struct SceneOptions {
 class SceneManager {
 public:
     // Returns false (and logs) for an unknown scene name.
-    bool gotoScene(const std::string& name, const SceneOptions& o = {});
-    bool showOverlay(const std::string& name, const SceneOptions& o = {});
-    void hideOverlay();
-    void removeScene(const std::string& name);
+    bool switchTo(const std::string& name, const SceneOptions& o = {});
+    bool openOverlay(const std::string& name, const SceneOptions& o = {});
+    void closeOverlay();
+    void discard(const std::string& name);
     void removeAll();
     std::string currentName() const;  // "" when none
     std::string overlayName() const;
@@ -85,14 +85,14 @@ public:
     Scene* overlay() const;
     Scene* find(const std::string& name) const;  // a loaded scene, or null
     bool isKnown(const std::string& name) const;
-    void setRecycleOnSceneChange(bool on) { recycle_ = on; }
-    bool recycleOnSceneChange() const { return recycle_; }
+    void setDropHiddenViews(bool on) { recycle_ = on; }
+    bool dropsHiddenViews() const { return recycle_; }
 
     // Loads a module once per run; null for an unknown name.
-    Module* requireModule(const std::string& name);
+    Module* loadModule(const std::string& name);
     template <class T>
     T* require(const std::string& name) {
-        return dynamic_cast<T*>(requireModule(name));
+        return dynamic_cast<T*>(loadModule(name));
     }
 
     // Called by the engine each frame: completes effects whose time has run.
@@ -125,11 +125,11 @@ private:
 };
 
 namespace scenes {
-bool gotoScene(const std::string& name, const SceneOptions& o = {});
-bool showOverlay(const std::string& name, const SceneOptions& o = {});
-void hideOverlay();
-void removeScene(const std::string& name);
-std::string currentSceneName();
+bool switchTo(const std::string& name, const SceneOptions& o = {});
+bool openOverlay(const std::string& name, const SceneOptions& o = {});
+void closeOverlay();
+void discard(const std::string& name);
+std::string currentName();
 }  // namespace scenes
 
 }  // namespace platform

@@ -19,7 +19,7 @@ class IconTest : public testing_support::AppFixture {
         for (const char* s : {"menu", "menu_fp", "menu_start", "dashboard_childLock", "icon_host"})
             built[s] = &fakeScene(s);
         app::startup();  // the title is a double here
-        engine().scenes().gotoScene("icon_host");
+        engine().scenes().switchTo("icon_host");
     }
     // Inserts the icon into the scene on show, as a menu does.
     void insert(const std::shared_ptr<platform::Image>& icon) {
@@ -46,7 +46,7 @@ TEST_F(IconTest, EachIconOpensItsTargetAfterItsDelay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
-        engine().scenes().gotoScene("icon_host");
+        engine().scenes().switchTo("icon_host");
         g().free_play_mode = c.freePlay;
         const std::string m = c.module;
         std::shared_ptr<platform::Image> icon;

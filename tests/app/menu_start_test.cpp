@@ -184,8 +184,8 @@ TEST_F(MenuStartTest, BothSignsGetDrawn) {
     std::set<std::string> seen;
     for (int i = 0; i < 40 && seen.size() < 2; ++i) {
         app::g().pageName.reset();
-        engine().scenes().removeScene("menu_start");
-        engine().scenes().gotoScene("menu_start");
+        engine().scenes().discard("menu_start");
+        engine().scenes().switchTo("menu_start");
         seen.insert(image("images/start_sign_")->path);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"images/start_sign_1.png", "images/start_sign_2.png"}));
@@ -197,16 +197,16 @@ TEST_F(MenuStartTest, SoundtrackStartsOnChannel16OnlyWhenOnAndNotPlaying) {
 
     // Back from the carousel while it plays: nothing changes, even at volume 0.
     advance(200);
-    engine().scenes().gotoScene("menu");
+    engine().scenes().switchTo("menu");
     platform::audio().setVolume(app::channel::titleMusic, 0);
     audioLog();
-    engine().scenes().gotoScene("menu_start");
+    engine().scenes().switchTo("menu_start");
     EXPECT_TRUE(audioLog().empty());
 
     // Once it has ended, the next visit starts it again at volume 1.
     advance(1100);
-    engine().scenes().gotoScene("menu");
-    engine().scenes().gotoScene("menu_start");
+    engine().scenes().switchTo("menu");
+    engine().scenes().switchTo("menu_start");
     EXPECT_EQ(audioLog(),
               (std::vector<std::string>{"setVolume 16 =0.0", "stop 16", "rewind 16", "setVolume 16 =1.0",
                                         "play 16 audio/soundtrack_start.mp3"}));
@@ -221,9 +221,9 @@ TEST_F(MenuStartTest, SoundtrackStartsOnChannel16OnlyWhenOnAndNotPlaying) {
     for (const auto& c : cases) {
         platform::audio().stop(0);
         engine().store().set("check_sound", *c.value);
-        engine().scenes().gotoScene("menu");
+        engine().scenes().switchTo("menu");
         audioLog();
-        engine().scenes().gotoScene("menu_start");
+        engine().scenes().switchTo("menu_start");
         EXPECT_EQ(platform::audio().isChannelPlaying(app::channel::titleMusic), c.plays);
     }
 }

@@ -27,7 +27,7 @@ class MenuFixture : public AppFixture {
     }
     // Opens a scene by name from the title, as a button of another screen would.
     void open(const std::string& scene) {
-        platform::scenes::gotoScene(scene);
+        platform::scenes::switchTo(scene);
         audioLog();
     }
     platform::Group& view() { return *engine().scenes().current()->view(); }

@@ -279,7 +279,7 @@ TEST_F(CarouselTest, GotoSlideSnapsOrSlidesTheCarouselBuiltLast) {
     open("menu_category_1");
     g().gotoSlide(3, "snap");  // nothing visible to move
     g().slideNumber_back = 1;
-    platform::scenes::gotoScene("menu");
+    platform::scenes::switchTo("menu");
     g().gotoSlide(2, "snap");
     EXPECT_EQ(sceneName(), "menu");
     EXPECT_DOUBLE_EQ(stripX(), -S);

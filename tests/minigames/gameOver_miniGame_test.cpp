@@ -59,7 +59,7 @@ TEST_F(MiniGameResultTest, NextFollowsTheOutcomeTable) {
         g.free_play_mode = c.freePlay;
         g.currentRound = c.round;
         g.flappyGame = c.flappy;
-        scenes::gotoScene("gameOver_miniGame");
+        scenes::switchTo("gameOver_miniGame");
         release("images/gameover_buttonNext.png");
         advance(30);
         EXPECT_EQ(sceneName(), "gameOver_miniGame") << c.round;
@@ -80,12 +80,12 @@ TEST_F(MiniGameResultTest, HomeAndReplayTargets) {
     g.miniGame_number = 2;
     for (bool fp : {false, true}) {
         g.free_play_mode = fp;
-        scenes::gotoScene("gameOver_miniGame");
+        scenes::switchTo("gameOver_miniGame");
         release("images/gameover_buttonHome.png");
         advance(50);
         EXPECT_EQ(sceneName(), fp ? "menu_category_3_fp" : "menu_category_3");
     }
-    scenes::gotoScene("gameOver_miniGame");
+    scenes::switchTo("gameOver_miniGame");
     release("images/gameover_buttonReplay.png");
     advance(50);
     EXPECT_EQ(sceneName(), "minigame_2");
@@ -94,7 +94,7 @@ TEST_F(MiniGameResultTest, HomeAndReplayTargets) {
 TEST_F(MiniGameResultTest, ShowsTheScoreAndTheWinMusicStartsAt600msEvenAfterAnEarlyExit) {
     app::g().score = std::nullopt;
     app::g().category = 3;
-    scenes::gotoScene("gameOver_miniGame");
+    scenes::switchTo("gameOver_miniGame");
     bool shown = false;
     for (const auto& o : sim::dumpObjects())
         if (o.value("name", "") == "score") shown = o["text"] == "0";
@@ -121,7 +121,7 @@ TEST_F(MiniGameResultTest, ShowsTheScoreAndTheWinMusicStartsAt600msEvenAfterAnEa
 
 TEST_F(MiniGameResultTest, PressLiftedOutsideLeavesTheButtonDimAndDoesNothing) {
     app::g().category = 3;
-    scenes::gotoScene("gameOver_miniGame");
+    scenes::switchTo("gameOver_miniGame");
     double x = 0, y = 0;
     for (const auto& o : sim::dumpObjects())
         if (o.value("image", "") == "images/gameover_buttonHome.png") x = o["x"], y = o["y"];

@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(MinigameTest, NothingHappensBeforeTheFirstTouch) {
-    scenes::gotoScene("minigame_3");
+    scenes::switchTo("minigame_3");
     EXPECT_EQ(app::g().score, 0);
     EXPECT_EQ(app::g().miniGame_number, 3);
     advance(10000);
@@ -44,7 +44,7 @@ TEST_F(MinigameTest, NothingHappensBeforeTheFirstTouch) {
 }
 
 TEST_F(MinigameTest, WallCourseScoresEachOpeningOnceAndAWallEndsTheRun) {
-    scenes::gotoScene("minigame_2");
+    scenes::switchTo("minigame_2");
     advance(100);
     press(240, 160);
     steerThroughOpenings();
@@ -67,7 +67,7 @@ TEST_F(MinigameTest, WallCourseScoresEachOpeningOnceAndAWallEndsTheRun) {
 }
 
 TEST_F(MinigameTest, CrashShakesTheViewForAMomentThenShowsTheResult) {
-    scenes::gotoScene("minigame_4");
+    scenes::switchTo("minigame_4");
     advance(100);
     press(240, 160);
     Group* view = engine().scenes().current()->view();
@@ -92,7 +92,7 @@ TEST_F(MinigameTest, CrashShakesTheViewForAMomentThenShowsTheResult) {
 }
 
 TEST_F(MinigameTest, CookieCourseHasNoSolidWallsAndScoresCookies) {
-    scenes::gotoScene("minigame_1");
+    scenes::switchTo("minigame_1");
     advance(100);
     press(240, 160);
     steerThroughOpenings();
@@ -103,7 +103,7 @@ TEST_F(MinigameTest, CookieCourseHasNoSolidWallsAndScoresCookies) {
 }
 
 TEST_F(MinigameTest, NoFlapNearTheTopAndAFreshRunOnEveryEntry) {
-    scenes::gotoScene("minigame_2");
+    scenes::switchTo("minigame_2");
     advance(100);
     press(240, 160);
     auto* f = flyer();
@@ -114,7 +114,7 @@ TEST_F(MinigameTest, NoFlapNearTheTopAndAFreshRunOnEveryEntry) {
     press(240, 160);
     EXPECT_GE(physics().linearVelocity(f).y, before);  // no upward kick
     app::g().score = 7;
-    scenes::gotoScene("minigame_1");
+    scenes::switchTo("minigame_1");
     EXPECT_EQ(app::g().score, 0);
     EXPECT_EQ(app::g().miniGame_number, 1);
     EXPECT_TRUE(walls().empty());

@@ -71,7 +71,7 @@ protected:
     FakeNative& fake() { return static_cast<FakeNative&>(engine().native()); }
     void openGate(const std::optional<std::string>& page) {
         app::g().pageName = page;
-        scenes::gotoScene("dashboard_childLock");
+        scenes::switchTo("dashboard_childLock");
         audio().drainEvents();
     }
     // Centre of the first object drawn from this image, in content units.
@@ -95,7 +95,7 @@ TEST_F(ParentsTest, GateGoesBackToEveryAcceptedPageFromTheExitButton) {
     for (const char* page : {"menu_start", "menu", "menu_fp", "menu_free_play", "menu_category_1", "menu_category_2",
                              "menu_category_3", "menu_category_4", "menu_category_1_fp", "menu_category_2_fp",
                              "menu_category_3_fp", "menu_category_4_fp"}) {
-        scenes::gotoScene("dashboard_home");  // somewhere else first
+        scenes::switchTo("dashboard_home");  // somewhere else first
         openGate(page);
         auto [x, y] = where("images/button_exit.png");
         tap(x, y, 1);
@@ -202,7 +202,7 @@ TEST_F(ParentsTest, TabsSpanTheVisibleWidth) {
 }
 
 TEST_F(ParentsTest, TabCapturesTheTouchAndChangesThePage40msAfterRelease) {
-    scenes::gotoScene("dashboard_home");
+    scenes::switchTo("dashboard_home");
     const auto about = parents::tabGeometry(parents::Tab::About);
     touch(TouchPhase::Began, about.centreX, 28);
     touch(TouchPhase::Moved, 240, 200);  // slid off the tab
@@ -218,7 +218,7 @@ TEST_F(ParentsTest, TabCapturesTheTouchAndChangesThePage40msAfterRelease) {
 }
 
 TEST_F(ParentsTest, HomeLinksOpenTheirSettingOnceAndContactReportsAMissingMailHandler) {
-    scenes::gotoScene("dashboard_home");
+    scenes::switchTo("dashboard_home");
     auto [lx, ly] = where("images/dashboard_quorvel.png");
     tap(lx, ly, 1);
     tap(lx, ly, 2);  // a double tap acts once
@@ -264,7 +264,7 @@ TEST_F(ParentsTest, BadAddressSettingsAreNotHandedToTheDesktop) {
 }
 
 TEST_F(ParentsTest, SoundtrackSwitchActsOnThePress) {
-    scenes::gotoScene("dashboard_settings");
+    scenes::switchTo("dashboard_settings");
     auto* on = named("toggle_on");
     auto* off = named("toggle_off");
     EXPECT_TRUE(on->visible);  // absent reads as on
@@ -292,7 +292,7 @@ TEST_F(ParentsTest, ResetDeletesEverythingAndWorksTwiceWhileCancelKeepsIt) {
     auto& store = engine().store();
     store.set("countStars_1_1", 3.0);
     store.set("check_sound", 2.0);
-    scenes::gotoScene("dashboard_settings");
+    scenes::switchTo("dashboard_settings");
     auto [x, y] = where("images/dashboard_button_reset.png");
     press(x, y);
     advance(120);
@@ -323,7 +323,7 @@ TEST_F(ParentsTest, AboutPageScrollViewSitsByDeviceAndLeavesWithThePage) {
         testing_support::DeviceOptions d;
         d.model = c.model;
         bootWith(d);
-        scenes::gotoScene("dashboard_about");
+        scenes::switchTo("dashboard_about");
         auto* scroll = dynamic_cast<ScrollView*>(named("scrollView_moreApps"));
         ASSERT_NE(scroll, nullptr);
         EXPECT_DOUBLE_EQ(scroll->x, c.left) << c.model;
@@ -336,21 +336,21 @@ TEST_F(ParentsTest, AboutPageScrollViewSitsByDeviceAndLeavesWithThePage) {
         EXPECT_DOUBLE_EQ(text->width(), c.textWidth);
         EXPECT_NE(text->text().find("Dolch"), std::string::npos);
         EXPECT_NE(text->text().find("Fry"), std::string::npos);
-        scenes::gotoScene("dashboard_home");
+        scenes::switchTo("dashboard_home");
         EXPECT_EQ(named("scrollView_moreApps"), nullptr);
     }
 }
 
 TEST_F(ParentsTest, MoreAppsShowsTheAlertWithoutNetworkAndTheWebViewWithIt) {
-    scenes::gotoScene("dashboard_moreApps");
+    scenes::switchTo("dashboard_moreApps");
     advance(50);
     EXPECT_EQ(fake().alertJson()["title"], "Internet Connection Required");
     EXPECT_TRUE(fake().views.empty());
     fake().pressAlertButton(1);
 
     FakeNative::probeConnects = true;
-    scenes::gotoScene("dashboard_home");
-    scenes::gotoScene("dashboard_moreApps");
+    scenes::switchTo("dashboard_home");
+    scenes::switchTo("dashboard_moreApps");
     advance(50);
     ASSERT_EQ(fake().views.size(), 1u);
     auto view = fake().views[0];
@@ -359,6 +359,6 @@ TEST_F(ParentsTest, MoreAppsShowsTheAlertWithoutNetworkAndTheWebViewWithIt) {
     EXPECT_DOUBLE_EQ(view->y, 183);
     auto opened = fake().drainOpened();
     EXPECT_EQ(opened.back()["target"], settings::get("apps_site") + "/dashboard/apps-google.html");
-    scenes::gotoScene("dashboard_about");
+    scenes::switchTo("dashboard_about");
     EXPECT_EQ(view.use_count(), 2);  // only this test and the fake hold it: the page let go as it began to hide
 }

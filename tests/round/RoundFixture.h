@@ -74,7 +74,7 @@ class RoundFixture : public GameFixture {
         app::g().currentRound = id;
         app::g().free_play_mode = freePlay;
         t0_ = engine().now();
-        engine().scenes().gotoScene("game");
+        engine().scenes().switchTo("game");
         return t0_;
     }
 

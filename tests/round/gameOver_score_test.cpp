@@ -43,7 +43,7 @@ class ResultScreenTest : public testing_support::GameFixture {
         app::g().totalScore = score;
         app::g().player_time = secondsLeft;
     }
-    void open() { engine().scenes().gotoScene("gameOver_score"); }
+    void open() { engine().scenes().switchTo("gameOver_score"); }
     void advanceTo(double t) { advance(t - engine().now()); }
     // Frames fall every 16.7 ms: just before an event's due time, and the first frame after it.
     void before(double t) { advanceTo(t - 0.5); }
@@ -240,7 +240,7 @@ TEST_F(ResultScreenTest, ButtonsLeadToTheirTargetsInBothModes) {
 }
 
 TEST_F(ResultScreenTest, ReleaseActsWhereverTheTouchBeganAndLeavingDiscardsTheRound) {
-    engine().scenes().gotoScene("game");
+    engine().scenes().switchTo("game");
     auto* roundBefore = engine().scenes().find("game");
     ASSERT_NE(roundBefore, nullptr);
     won(0, 10);

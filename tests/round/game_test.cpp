@@ -99,7 +99,7 @@ TEST_F(RoundTest, SoundtrackSettingTwoSilencesOnlyTheMusicAndHideReleasesTheWord
     EXPECT_EQ(playTimes("audio/correct_1_1_1.mp3", "load").size(), 1u);
     reachFirstQuestion();
     EXPECT_EQ(playTimes("audio/audio_go.mp3").size(), 1u);
-    engine().scenes().gotoScene("gameOver_score");
+    engine().scenes().switchTo("gameOver_score");
     for (int k = 1; k <= 10; ++k)
         EXPECT_EQ(playTimes("audio/correct_1_1_" + std::to_string(k) + ".mp3", "release").size(), 1u) << k;
     EXPECT_TRUE(app::g().timerStash.empty());
@@ -370,7 +370,7 @@ TEST_F(RoundTest, MissingWordAssetsLeaveARoundThatStillPlays) {
     app::g().currentRound = "3_4";  // no word files at all
     app::g().free_play_mode = false;
     t0_ = engine().now();
-    engine().scenes().gotoScene("game");
+    engine().scenes().switchTo("game");
     reachFirstQuestion();
     EXPECT_TRUE(as<platform::Image>("correct")->missing);
     for (int i = 0; i < 10; ++i) answer(true);

@@ -24,7 +24,7 @@ class PauseTest : public testing_support::GameFixture {
         g.currentRound = "2_5";
         g.free_play_mode = false;
         g.sounds["audio_button"] = testing_support::fakeSound("audio/audio_button.mp3");
-        engine().scenes().gotoScene("game");
+        engine().scenes().switchTo("game");
         blocker_ = platform::display::makeRect(engine().scenes().current()->view(), 240, 160, 480, 320);
         g.protectionScreen_2 = blocker_;
         platform::audio().play(testing_support::fakeSound("audio/soundtrack_main.mp3"), {.channel = 8});
@@ -45,7 +45,7 @@ class PauseTest : public testing_support::GameFixture {
             app::g().timerStash[name] = h;
         }
     }
-    void pause() { ASSERT_TRUE(engine().scenes().showOverlay("pauseScreen")); }
+    void pause() { ASSERT_TRUE(engine().scenes().openOverlay("pauseScreen")); }
     std::string overlay() { return engine().scenes().overlayName(); }
     platform::DisplayObject* named(const std::string& n) {
         auto* o = engine().scenes().overlay();
@@ -160,7 +160,7 @@ TEST_F(PauseTest, ReplayCancelsEverythingWithoutAClickAndStartsTheRoundOver) {
 
 TEST_F(PauseTest, RoundLeavingByItselfUnderTheOverlayDiscardsItAndLeavesTheSoundOff) {
     pause();
-    engine().scenes().gotoScene("menu_category_2");  // as the round's own end step would
+    engine().scenes().switchTo("menu_category_2");  // as the round's own end step would
     EXPECT_EQ(overlay(), "");
     EXPECT_DOUBLE_EQ(master(), 0);
 }

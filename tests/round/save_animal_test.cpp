@@ -24,7 +24,7 @@ class RescueTest : public testing_support::GameFixture {
             app::g().sounds[s] = testing_support::fakeSound(s);
         log_ = nlohmann::json::array();
     }
-    void open() { ASSERT_TRUE(engine().scenes().gotoScene("save_animal")); }
+    void open() { ASSERT_TRUE(engine().scenes().switchTo("save_animal")); }
     void advanceTo(double t) { advance(t - engine().now()); }
     void before(double t) { advanceTo(t - 0.5); }
     void after(double t) { advanceTo(t + platform::kFrameMs + 0.5); }

@@ -16,7 +16,7 @@ protected:
 TEST_F(FinaleTest, LastsItsTimelineThenFadesToTheTitle) {
     app::g().currentRound = "4_12";
     app::g().flappyGame = false;
-    scenes::gotoScene("story_1_5");
+    scenes::switchTo("story_1_5");
     audio().drainEvents();
     advance(499);
     int plays = 0;
@@ -42,7 +42,7 @@ TEST_F(FinaleTest, LastsItsTimelineThenFadesToTheTitle) {
 }
 
 TEST_F(FinaleTest, PetsWobbleInPlaceHopUpOrDipDown) {
-    scenes::gotoScene("story_1_5");
+    scenes::switchTo("story_1_5");
     auto* turtle = named("story_5_pet_3");
     auto* rabbit = named("story_5_pet_2");
     auto* squirrel = named("story_5_pet_1");
@@ -68,7 +68,7 @@ TEST_F(FinaleTest, OnAnIPadThePetsLayerShrinksAndTheDogStays) {
     d.pixelHeight = 768;
     boot(d);
     ensureScene("menu_start");
-    scenes::gotoScene("story_1_5");
+    scenes::switchTo("story_1_5");
     auto* pet = named("story_5_pet_1");
     auto* layer = pet->parent();
     EXPECT_DOUBLE_EQ(layer->scaleX, 0.92);

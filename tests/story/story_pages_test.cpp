@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(StoryPagesTest, WithoutSkipThePagesRunTheirTimesAndEndInTheRound) {
-    scenes::gotoScene("story_1_1");
+    scenes::switchTo("story_1_1");
     const struct {
         double ms;
         const char* next;
@@ -56,7 +56,7 @@ TEST_F(StoryPagesTest, WithoutSkipThePagesRunTheirTimesAndEndInTheRound) {
 TEST_F(StoryPagesTest, SkipReleasedAnywhereGoesToTheRoundOnce) {
     for (const char* page : {"story_1_1", "story_1_2", "story_1_3", "story_1_4"}) {
         engine().scenes().removeAll();
-        scenes::gotoScene(page);
+        scenes::switchTo(page);
         advance(1000);
         auto [x, y] = centre("skip");
         touch(TouchPhase::Began, x, y);
@@ -76,7 +76,7 @@ TEST_F(StoryPagesTest, SkipReleasedAnywhereGoesToTheRoundOnce) {
 }
 
 TEST_F(StoryPagesTest, SkipBeforeTheNarrationStartsPlaysNothing) {
-    scenes::gotoScene("story_1_2");
+    scenes::switchTo("story_1_2");
     audio().drainEvents();
     advance(200);
     auto [x, y] = centre("skip");
@@ -87,7 +87,7 @@ TEST_F(StoryPagesTest, SkipBeforeTheNarrationStartsPlaysNothing) {
 }
 
 TEST_F(StoryPagesTest, PageThreePulsesStarOneFirstAndTheKeyLastThenStops) {
-    scenes::gotoScene("story_1_3");
+    scenes::switchTo("story_1_3");
     std::vector<DisplayObject*> stars;
     std::function<void(Group&)> collect = [&](Group& g) {
         for (const auto& c : g.children()) {
@@ -121,20 +121,20 @@ TEST_F(StoryPagesTest, TabletLayoutsPullTheHolesInAndGrowTheDogs) {
         d.model = c.model;
         boot(d);
         ensureScene("game");
-        scenes::gotoScene("story_1_3");
+        scenes::switchTo("story_1_3");
         std::vector<double> xs;
         for (const auto& o : sim::dumpObjects())
             if (o.value("image", "") == "images/icon_hole.png") xs.push_back(o["x"]);
         ASSERT_EQ(xs.size(), 10u);
         EXPECT_NEAR(xs.front(), c.hole1, 1e-6) << c.model;
         EXPECT_NEAR(xs.back(), c.hole10, 1e-6) << c.model;
-        scenes::gotoScene("story_1_2");
+        scenes::switchTo("story_1_2");
         EXPECT_DOUBLE_EQ(named("images/story_2a_polly.png")->scaleX, c.page2DogScale) << c.model;
     }
 }
 
 TEST_F(StoryPagesTest, PageOneTearVanishesFor200msOfEvery1200) {
-    scenes::gotoScene("story_1_1");
+    scenes::switchTo("story_1_1");
     advance(1100);
     EXPECT_EQ(named("images/story_1a_tear_left.png"), nullptr);
     advance(150);

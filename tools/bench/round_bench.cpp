@@ -43,7 +43,7 @@ static void WholeRoundOneMiss(benchmark::State& state) {
         app::g().currentRound = "2_5";
         app::g().backgroundNumber = 2;
         app::g().free_play_mode = false;
-        e.scenes().gotoScene("game");
+        e.scenes().switchTo("game");
         e.advance(4000 + kFrameMs);
         questions = 0;
         bool missed = false;

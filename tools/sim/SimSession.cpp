@@ -101,7 +101,7 @@ json SimSession::handle(const std::string& line) {
             else if (!eng.scenes().isKnown(name))
                 r = err("unknown scene: " + name);
             else {
-                eng.scenes().gotoScene(name);
+                eng.scenes().switchTo(name);
                 r = {{"ok", true}};
             }
         } else if (cmd == "advance") {

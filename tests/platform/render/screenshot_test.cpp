@@ -227,8 +227,8 @@ TEST_F(ScreenshotTest, SceneFadeDarkensScenesButNotThePlatformLayer) {
     struct Blank : Scene {};
     SceneRegistry::add("render_blank_a", [] { return std::make_unique<Blank>(); });
     SceneRegistry::add("render_blank_b", [] { return std::make_unique<Blank>(); });
-    scenes::gotoScene("render_blank_a");
-    scenes::gotoScene("render_blank_b", {"fade", 500});
+    scenes::switchTo("render_blank_a");
+    scenes::switchTo("render_blank_b", {"fade", 500});
     Engine::get().advance(250);
     const double fade = Engine::get().scenes().fadeAlpha(Engine::get().now());
     ASSERT_GT(fade, 0.2);

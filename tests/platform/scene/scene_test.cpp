@@ -24,8 +24,8 @@ public:
         journal().push_back(tag() + " create");
         display::makeRect(view(), 10, 10, 5, 5);
     }
-    void show(Phase p) override { journal().push_back(tag() + (p == Phase::Will ? " show will" : " show did")); }
-    void hide(Phase p) override { journal().push_back(tag() + (p == Phase::Will ? " hide will" : " hide did")); }
+    void show(Phase p) override { journal().push_back(tag() + (p == Phase::Before ? " show before" : " show after")); }
+    void hide(Phase p) override { journal().push_back(tag() + (p == Phase::Before ? " hide before" : " hide after")); }
     void destroy() override { journal().push_back(tag() + " destroy"); }
     std::string tag() const { return "P" + std::to_string(N); }
     int visits = 0;  // module state: kept while the scene object lives
@@ -49,72 +49,72 @@ protected:
 }  // namespace
 
 TEST_F(SceneTest, ChangeRunsTheEventsInTheAgreedOrderAndTheNewSceneExistsWhenTheRequestReturns) {
-    scenes().gotoScene("test_scene_a");
+    scenes().switchTo("test_scene_a");
     journal().clear();
-    scenes().gotoScene("test_scene_b");
-    EXPECT_EQ(journal(), (std::vector<std::string>{"P1 hide will", "P2 load", "P2 create", "P2 show will",
-                                                   "P1 hide did", "P1 destroy", "P2 show did"}));
+    scenes().switchTo("test_scene_b");
+    EXPECT_EQ(journal(), (std::vector<std::string>{"P1 hide before", "P2 load", "P2 create", "P2 show before",
+                                                   "P1 hide after", "P1 destroy", "P2 show after"}));
     EXPECT_EQ(scenes().currentName(), "test_scene_b");
     EXPECT_EQ(scenes().find("test_scene_a")->view(), nullptr);  // recycled: view dropped, object kept
 }
 
 TEST_F(SceneTest, FadeDelaysTheHideOfTheOldSceneByTheEffectTime) {
-    scenes().gotoScene("test_scene_a");
+    scenes().switchTo("test_scene_a");
     journal().clear();
-    scenes().gotoScene("test_scene_b", {"fade", 400});
-    EXPECT_EQ(journal().back(), "P2 show will");
+    scenes().switchTo("test_scene_b", {"fade", 400});
+    EXPECT_EQ(journal().back(), "P2 show before");
     EXPECT_NE(scenes().find("test_scene_b")->view(), nullptr);  // built before the request returned
     advance(390);
-    EXPECT_EQ(journal().back(), "P2 show will");
+    EXPECT_EQ(journal().back(), "P2 show before");
     advance(30);
-    EXPECT_EQ(journal().back(), "P2 show did");
+    EXPECT_EQ(journal().back(), "P2 show after");
 }
 
 TEST_F(SceneTest, RequestForTheSceneOnShowDoesNothing) {
-    scenes().gotoScene("test_scene_a");
+    scenes().switchTo("test_scene_a");
     journal().clear();
-    scenes().gotoScene("test_scene_a");
+    scenes().switchTo("test_scene_a");
     EXPECT_TRUE(journal().empty());
 }
 
 TEST_F(SceneTest, UnknownSceneIsRefusedAndTheCurrentOneStays) {
-    scenes().gotoScene("test_scene_a");
-    EXPECT_FALSE(scenes().gotoScene("no_such_scene"));
+    scenes().switchTo("test_scene_a");
+    EXPECT_FALSE(scenes().switchTo("no_such_scene"));
     EXPECT_EQ(scenes().currentName(), "test_scene_a");
 }
 
 TEST_F(SceneTest, RecyclingKeepsModuleStateAndRemovalForgetsIt) {
-    scenes().gotoScene("test_scene_a");
+    scenes().switchTo("test_scene_a");
     static_cast<A*>(scenes().find("test_scene_a"))->visits = 7;
-    scenes().gotoScene("test_scene_b");
-    scenes().gotoScene("test_scene_a");
+    scenes().switchTo("test_scene_b");
+    scenes().switchTo("test_scene_a");
     EXPECT_EQ(static_cast<A*>(scenes().find("test_scene_a"))->visits, 7);
-    scenes().gotoScene("test_scene_b");
-    scenes().removeScene("test_scene_a");
+    scenes().switchTo("test_scene_b");
+    scenes().discard("test_scene_a");
     journal().clear();
-    scenes().gotoScene("test_scene_a");
+    scenes().switchTo("test_scene_a");
     EXPECT_EQ(journal().at(1), "P1 load");  // loaded anew
     EXPECT_EQ(static_cast<A*>(scenes().find("test_scene_a"))->visits, 0);
 }
 
 TEST_F(SceneTest, OverlayLeavesTheSceneBeneathAloneAndIsDiscardedWhenClosedOrWhenTheSceneIsLeft) {
-    scenes().gotoScene("test_scene_a");
+    scenes().switchTo("test_scene_a");
     journal().clear();
-    scenes().showOverlay("test_overlay");
-    EXPECT_EQ(journal(), (std::vector<std::string>{"P3 load", "P3 create", "P3 show will", "P3 show did"}));
-    scenes().hideOverlay();
+    scenes().openOverlay("test_overlay");
+    EXPECT_EQ(journal(), (std::vector<std::string>{"P3 load", "P3 create", "P3 show before", "P3 show after"}));
+    scenes().closeOverlay();
     journal().clear();
-    scenes().showOverlay("test_overlay");
+    scenes().openOverlay("test_overlay");
     EXPECT_EQ(journal().at(0), "P3 load");  // its next showing runs create again
-    scenes().gotoScene("test_scene_b");
+    scenes().switchTo("test_scene_b");
     EXPECT_EQ(scenes().overlayName(), "");
     EXPECT_EQ(engine().stage().overlayLayer->numChildren(), 0u);
 }
 
 TEST_F(SceneTest, RequestMadeDuringAChangeRunsAfterIt) {
-    scenes().gotoScene("test_scene_a");
-    scenes().gotoScene("test_scene_b", {"fade", 200});
-    scenes().gotoScene("test_scene_a");
+    scenes().switchTo("test_scene_a");
+    scenes().switchTo("test_scene_b", {"fade", 200});
+    scenes().switchTo("test_scene_a");
     EXPECT_EQ(scenes().currentName(), "test_scene_b");
     advance(300);
     EXPECT_EQ(scenes().currentName(), "test_scene_a");
