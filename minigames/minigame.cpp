@@ -210,12 +210,12 @@ private:
             auto& world = physics();
             world.start();
             world.setGravity(0, kGravityY);
-            world.addBody(flyer_, {.type = BodyType::Dynamic});
+            world.attachBody(flyer_, {.type = BodyType::Dynamic});
             world.setDrawMode("normal");
-            world.setLinearVelocity(flyer_.get(), 0, -kFlapVelocity);
+            world.setVelocity(flyer_.get(), 0, -kFlapVelocity);
             app::playSound("flap");
             spawnTimer_ = timer::schedule(v_.spawnInterval, [this](const TimerEvent&) { spawnPair(); }, 0);
-            world.addBody(floor_, {.type = BodyType::Static});
+            world.attachBody(floor_, {.type = BodyType::Static});
             world.setCollisionListener(flyer_, [this](const CollisionEvent& e) { collided(e); });
             if (hint_) hint_->detach();
             hint_.reset();
@@ -223,7 +223,7 @@ private:
             return;
         }
         if (!runOver_ && flyer_->y > 50) {
-            physics().setLinearVelocity(flyer_.get(), 0, -kFlapVelocity);
+            physics().setVelocity(flyer_.get(), 0, -kFlapVelocity);
             app::playSound("flap");
         }
     }
@@ -244,13 +244,13 @@ private:
             p.sensor = display::makeLine(walls_.get(), x, p.top->y, x, p.bottom->y);
             p.sensor->alpha = 0;
             scoring_.insert(p.sensor.get());
-            physics().addBody(p.sensor, {.type = BodyType::Static, .isSensor = true, .shape = ShapeKind::Line});
+            physics().attachBody(p.sensor, {.type = BodyType::Static, .isSensor = true, .shape = ShapeKind::Line});
             p.cookie = display::makeImage(cookies_.get(), "images/cookie.png", 50, 16);
             p.cookie->x = x;
             p.cookie->y = p.top->y + v_.cookieBelowTop;
-            physics().addBody(p.bottom, {.type = BodyType::Static, .isSensor = true, .shape = ShapeKind::Outline,
+            physics().attachBody(p.bottom, {.type = BodyType::Static, .isSensor = true, .shape = ShapeKind::Outline,
                                          .outline = bottomOutline_});
-            physics().addBody(p.top, {.type = BodyType::Static, .isSensor = true, .shape = ShapeKind::Outline,
+            physics().attachBody(p.top, {.type = BodyType::Static, .isSensor = true, .shape = ShapeKind::Outline,
                                       .outline = topOutline_});
         } else {
             p.top = wall("images/top_wall.png", 50 - 250 + r - 100);
@@ -261,7 +261,7 @@ private:
             p.cookie->x = x;
             p.cookie->y = p.top->y + 390 - p.random;
             scoring_.insert(p.cookie.get());
-            physics().addBody(p.cookie, {.type = BodyType::Static, .isSensor = true, .shape = ShapeKind::Outline,
+            physics().attachBody(p.cookie, {.type = BodyType::Static, .isSensor = true, .shape = ShapeKind::Outline,
                                          .outline = cookieOutline_});
         }
         pairs_.push_back(std::move(p));

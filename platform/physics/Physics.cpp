@@ -170,16 +170,16 @@ std::size_t PhysicsWorld::bodyCount() const {
         bodies_.begin(), bodies_.end(), [](const auto& b) { return !b->dead && !b->object.expired(); }));
 }
 
-bool PhysicsWorld::addBody(const std::shared_ptr<DisplayObject>& obj, const BodyOptions& o) {
+bool PhysicsWorld::attachBody(const std::shared_ptr<DisplayObject>& obj, const BodyOptions& o) {
     if (!obj) {
-        logLine("physics: addBody needs an object");
+        logLine("physics: attachBody needs an object");
         return false;
     }
     if (stepping_) {
         logLine("physics: bodies cannot be added during a step");
         return false;
     }
-    removeBody(obj.get());
+    detachBody(obj.get());
     pruneGone();
 
     auto rec = std::make_unique<Body>();
@@ -275,7 +275,7 @@ void PhysicsWorld::destroy(std::size_t index) {
     bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-bool PhysicsWorld::removeBody(const DisplayObject* obj) {
+bool PhysicsWorld::detachBody(const DisplayObject* obj) {
     Body* b = find(obj);
     if (!b) return false;
     if (stepping_) {
@@ -318,14 +318,14 @@ void PhysicsWorld::updateHook() {
     }
 }
 
-bool PhysicsWorld::setLinearVelocity(const DisplayObject* obj, double vx, double vy) {
+bool PhysicsWorld::setVelocity(const DisplayObject* obj, double vx, double vy) {
     Body* b = find(obj);
     if (!b) return false;
     b->body->SetLinearVelocity(b2Vec2(static_cast<float>(vx / scale_), static_cast<float>(vy / scale_)));
     return true;
 }
 
-Point PhysicsWorld::linearVelocity(const DisplayObject* obj) const {
+Point PhysicsWorld::velocity(const DisplayObject* obj) const {
     Body* b = find(obj);
     if (!b) return {0, 0};
     const b2Vec2 v = b->body->GetLinearVelocity();

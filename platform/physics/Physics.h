@@ -100,14 +100,14 @@ class PhysicsWorld {
     const std::string& drawMode() const { return drawMode_; }
 
     // Gives obj a body (replacing any it had). False, with a console line, for a null object.
-    bool addBody(const std::shared_ptr<DisplayObject>& obj, const BodyOptions& options = {});
-    bool removeBody(const DisplayObject* obj);
+    bool attachBody(const std::shared_ptr<DisplayObject>& obj, const BodyOptions& options = {});
+    bool detachBody(const DisplayObject* obj);
     bool hasBody(const DisplayObject* obj) const;
     std::size_t bodyCount() const;
 
     // Content units per second. Objects without a body: ignored, and (0, 0).
-    bool setLinearVelocity(const DisplayObject* obj, double vx, double vy);
-    Point linearVelocity(const DisplayObject* obj) const;
+    bool setVelocity(const DisplayObject* obj, double vx, double vy);
+    Point velocity(const DisplayObject* obj) const;
 
     // The object's collision listener; empty removes it. It stays with the object, also
     // when its body is replaced.

@@ -28,7 +28,7 @@ protected:
             for (auto* c : cookies())
                 if (c->visible && c->x > f->x - 40 && c->x < best) best = c->x, target = c->y + c->parent()->y;
             f->y = target;
-            physics().setLinearVelocity(f, 0, 0);
+            physics().setVelocity(f, 0, 0);
         });
     }
 };
@@ -108,11 +108,11 @@ TEST_F(MinigameTest, NoFlapNearTheTopAndAFreshRunOnEveryEntry) {
     press(240, 160);
     auto* f = flyer();
     f->y = 45;
-    physics().setLinearVelocity(f, 0, 0);
+    physics().setVelocity(f, 0, 0);
     advance(20);
-    const double before = physics().linearVelocity(f).y;
+    const double before = physics().velocity(f).y;
     press(240, 160);
-    EXPECT_GE(physics().linearVelocity(f).y, before);  // no upward kick
+    EXPECT_GE(physics().velocity(f).y, before);  // no upward kick
     app::g().score = 7;
     scenes::switchTo("minigame_1");
     EXPECT_EQ(app::g().score, 0);

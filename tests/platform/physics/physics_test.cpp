@@ -95,16 +95,16 @@ TEST_F(PhysicsTest, FallingBodyGainsTheSpeedGravityGives) {
     world().start();
     world().setGravity(0, 4);
     auto body = box(100, 50, 20, 20);
-    ASSERT_TRUE(world().addBody(body));
-    world().setLinearVelocity(body.get(), 0, -111);
-    EXPECT_NEAR(world().linearVelocity(body.get()).y, -111, 1e-3);
-    world().setLinearVelocity(body.get(), 0, 0);
+    ASSERT_TRUE(world().attachBody(body));
+    world().setVelocity(body.get(), 0, -111);
+    EXPECT_NEAR(world().velocity(body.get()).y, -111, 1e-3);
+    world().setVelocity(body.get(), 0, 0);
 
     const auto before = engine().frameCount();
     frames(60);
     const double steps = static_cast<double>(engine().frameCount() - before);
     // 4 m/s^2 at 60 units per metre: 240 units/s after a second; the object follows its body.
-    EXPECT_NEAR(world().linearVelocity(body.get()).y, 4 * steps, 1e-2);
+    EXPECT_NEAR(world().velocity(body.get()).y, 4 * steps, 1e-2);
     EXPECT_NEAR(body->y, 50 + 4.0 / 3600 * steps * (steps + 1) / 2 * 60, 0.05);
     EXPECT_DOUBLE_EQ(body->x, 100);
 
@@ -120,9 +120,9 @@ TEST_F(PhysicsTest, SensorReportsBeganAndEndedWithoutBouncing) {
     auto flyer = box(100, 0, 20, 20);
     auto gate = box(100, 60, 200, 10);
     auto floor = box(100, 200, 400, 20);
-    world().addBody(flyer, {.bounce = 0});
-    world().addBody(gate, {.type = BodyType::Static, .isSensor = true});
-    world().addBody(floor, {.type = BodyType::Static, .bounce = 0});  // bounce mixes as the larger
+    world().attachBody(flyer, {.bounce = 0});
+    world().attachBody(gate, {.type = BodyType::Static, .isSensor = true});
+    world().attachBody(floor, {.type = BodyType::Static, .bounce = 0});  // bounce mixes as the larger
     std::vector<std::string> seen;
     world().setCollisionListener(flyer, [&](const CollisionEvent& e) {
         EXPECT_EQ(e.self, flyer);
@@ -132,7 +132,7 @@ TEST_F(PhysicsTest, SensorReportsBeganAndEndedWithoutBouncing) {
                                            : " ?") +
                        (e.otherIsSensor ? " sensor" : ""));
         if (e.other == gate) {
-            EXPECT_GT(world().linearVelocity(flyer.get()).y, 0);  // still falling
+            EXPECT_GT(world().velocity(flyer.get()).y, 0);  // still falling
         }
     });
     std::vector<std::string> gateSeen;
@@ -144,7 +144,7 @@ TEST_F(PhysicsTest, SensorReportsBeganAndEndedWithoutBouncing) {
     // Resting on the solid floor: its top is at 190, so the flyer's centre near 180 (Box2D
     // keeps a skin of about a unit between shapes).
     EXPECT_NEAR(flyer->y, 180, 1.5);
-    EXPECT_NEAR(world().linearVelocity(flyer.get()).y, 0, 1.0);
+    EXPECT_NEAR(world().velocity(flyer.get()).y, 0, 1.0);
 }
 
 TEST_F(PhysicsTest, StaticBodiesFollowTheirObjectsAndGroups) {
@@ -153,8 +153,8 @@ TEST_F(PhysicsTest, StaticBodiesFollowTheirObjectsAndGroups) {
     auto flyer = box(120, 160, 20, 20);
     auto layer = display::makeGroup(nullptr);
     auto wall = display::makeRect(layer.get(), 300, 160, 20, 200);
-    world().addBody(flyer);
-    world().addBody(wall, {.type = BodyType::Static, .isSensor = true});
+    world().attachBody(flyer);
+    world().attachBody(wall, {.type = BodyType::Static, .isSensor = true});
     int began = 0;
     world().setCollisionListener(flyer, [&](const CollisionEvent& e) { began += e.phase == "began"; });
 
@@ -185,21 +185,21 @@ TEST_F(PhysicsTest, BodiesGoWithTheirObjectsAndHandlersMayRemoveThem) {
     auto flyer = display::makeRect(view.get(), 100, 0, 20, 20);
     auto cookie = display::makeRect(view.get(), 100, 40, 40, 10);
     auto floor = display::makeRect(view.get(), 100, 100, 400, 20);
-    world().addBody(flyer);
+    world().attachBody(flyer);
     // A cookie made of several pieces still reports one contact.
     Outline twoPieces;
     twoPieces.imageWidth = 40;
     twoPieces.imageHeight = 10;
     twoPieces.pieces = {{{-20, -5}, {0, -5}, {0, 5}, {-20, 5}}, {{0, -5}, {20, -5}, {20, 5}, {0, 5}}};
-    world().addBody(
+    world().attachBody(
         cookie,
         {.type = BodyType::Static, .isSensor = true, .shape = ShapeKind::Outline, .outline = twoPieces});
-    world().addBody(floor, {.type = BodyType::Static});
+    world().attachBody(floor, {.type = BodyType::Static});
     int cookies = 0;
     world().setCollisionListener(flyer, [&](const CollisionEvent& e) {
         if (e.phase != "began" || e.other != cookie) return;
         ++cookies;
-        world().removeBody(e.other.get());
+        world().detachBody(e.other.get());
         e.other->detach();
     });
     frames(40);
@@ -219,9 +219,9 @@ TEST_F(PhysicsTest, BodiesGoWithTheirObjectsAndHandlersMayRemoveThem) {
 TEST_F(PhysicsTest, ShapesDrawModesAndBadInput) {
     auto r = box(100, 50, 20, 10);
     r->rotation = 90;
-    world().addBody(r, {.type = BodyType::Static});
+    world().attachBody(r, {.type = BodyType::Static});
     auto gap = display::makeLine(nullptr, 300, 10, 300, 110);
-    world().addBody(gap, {.type = BodyType::Static, .isSensor = true, .shape = ShapeKind::Line});
+    world().attachBody(gap, {.type = BodyType::Static, .isSensor = true, .shape = ShapeKind::Line});
     auto d = world().bodyDrawings();
     ASSERT_EQ(d.size(), 2u);
     // Content units: the rectangle turned a quarter, the line from end to end.
@@ -244,10 +244,10 @@ TEST_F(PhysicsTest, ShapesDrawModesAndBadInput) {
     EXPECT_TRUE(world().setDrawMode("hybrid"));
     EXPECT_FALSE(world().setDrawMode("wireframe"));
     EXPECT_EQ(world().drawMode(), "hybrid");
-    EXPECT_FALSE(world().addBody(nullptr));
+    EXPECT_FALSE(world().attachBody(nullptr));
     // An outline that could not be traced shapes the body as its rectangle.
     auto c = box(200, 200, 50, 16);
-    world().addBody(c, {.type = BodyType::Static,
+    world().attachBody(c, {.type = BodyType::Static,
                         .shape = ShapeKind::Outline,
                         .outline = traceOutline("images/no_such_image.png", 5)});
     ASSERT_EQ(world().bodyDrawings().back().polygons.size(), 1u);
@@ -315,7 +315,7 @@ TEST_F(PhysicsTest, TracedOutlineCoversTheOpaquePixelsWithinTheCoarseness) {
 
     // Stretched over an object twice the image's size, the pieces become Box2D bodies.
     auto obj = box(240, 160, 2 * w, 2 * h);
-    world().addBody(obj, {.type = BodyType::Static,
+    world().attachBody(obj, {.type = BodyType::Static,
                           .shape = ShapeKind::Outline,
                           .outline = traceOutline(tmpImage("u.png"), 2)});
     const auto d = world().bodyDrawings();
