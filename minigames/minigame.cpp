@@ -104,11 +104,11 @@ public:
 
     void show(Phase p) override {
         if (p != Phase::After) return;
-        touchListener_ = loop::addTouchListener([this](TouchEvent& e) {
+        touchListener_ = loop::addScreenTouchListener([this](TouchEvent& e) {
             if (e.phase == TouchPhase::Began) touched();
             return true;
         });
-        frameListener_ = loop::addEnterFrame([this](double t) { step(t); });
+        frameListener_ = loop::addFrameListener([this](double t) { step(t); });
     }
 
     void hide(Phase p) override {
@@ -158,8 +158,8 @@ private:
     }
 
     void stopListening() {
-        if (touchListener_) loop::removeTouchListener(touchListener_);
-        if (frameListener_) loop::removeEnterFrame(frameListener_);
+        if (touchListener_) loop::removeScreenTouchListener(touchListener_);
+        if (frameListener_) loop::removeFrameListener(frameListener_);
         touchListener_ = frameListener_ = 0;
     }
 

@@ -69,12 +69,12 @@ void Engine::setPixelSize(int w, int h) {
     scale_ = std::max(config_.profile.pixelWidth / 480.0, config_.profile.pixelHeight / 320.0);
 }
 
-std::uint64_t Engine::addEnterFrame(std::function<void(double)> fn) {
-    enterFrame_.emplace_back(nextListener_, std::move(fn));
+std::uint64_t Engine::addFrameListener(std::function<void(double)> fn) {
+    frameListeners_.emplace_back(nextListener_, std::move(fn));
     return nextListener_++;
 }
-void Engine::removeEnterFrame(std::uint64_t id) {
-    for (auto& [i, f] : enterFrame_)
+void Engine::removeFrameListener(std::uint64_t id) {
+    for (auto& [i, f] : frameListeners_)
         if (i == id) f = nullptr;
 }
 std::uint64_t Engine::addFrameHook(std::function<void(double)> fn) {
@@ -98,11 +98,11 @@ void Engine::frame(double t) {
     std::erase_if(sprites_, [](const std::weak_ptr<Sprite>& w) { return w.expired(); });
     for (std::size_t i = 0; i < sprites_.size(); ++i)
         if (auto s = sprites_[i].lock()) s->advance(t);
-    for (std::size_t i = 0; i < enterFrame_.size(); ++i) {
-        auto fn = enterFrame_[i].second;
+    for (std::size_t i = 0; i < frameListeners_.size(); ++i) {
+        auto fn = frameListeners_[i].second;
         if (fn) fn(t);
     }
-    std::erase_if(enterFrame_, [](const auto& p) { return !p.second; });
+    std::erase_if(frameListeners_, [](const auto& p) { return !p.second; });
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
         auto fn = hooks_[i].second;
         if (fn) fn(dt);
@@ -131,7 +131,7 @@ bool Engine::idle() const {
     if (tweens_.activeCount() > 0 || scenes_.inTransition() || native_->busy()) return false;
     for (const auto& w : sprites_)
         if (auto s = w.lock(); s && s->isPlaying() && s->inStage()) return false;
-    for (const auto& [i, f] : enterFrame_)
+    for (const auto& [i, f] : frameListeners_)
         if (f) return false;
     for (const auto& [i, f] : hooks_)
         if (f) return false;

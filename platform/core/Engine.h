@@ -75,8 +75,8 @@ public:
     // The real window may change size.
     void setPixelSize(int w, int h);
 
-    std::uint64_t addEnterFrame(std::function<void(double)> fn);
-    void removeEnterFrame(std::uint64_t id);
+    std::uint64_t addFrameListener(std::function<void(double)> fn);
+    void removeFrameListener(std::uint64_t id);
     // Frame hooks run after the per-frame listeners with the frame's length in ms.
     std::uint64_t addFrameHook(std::function<void(double dtMs)> fn);
     void removeFrameHook(std::uint64_t id);
@@ -109,7 +109,7 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Native> native_;
-    std::vector<std::pair<std::uint64_t, std::function<void(double)>>> enterFrame_;
+    std::vector<std::pair<std::uint64_t, std::function<void(double)>>> frameListeners_;
     std::vector<std::pair<std::uint64_t, std::function<void(double)>>> hooks_;
     std::uint64_t nextListener_ = 1;
     std::function<void()> render_;

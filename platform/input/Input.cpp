@@ -147,12 +147,12 @@ void Input::deliverTap(double x, double y, int count, double now) {
 }
 
 namespace loop {
-std::uint64_t addTouchListener(std::function<bool(TouchEvent&)> l) {
+std::uint64_t addScreenTouchListener(std::function<bool(TouchEvent&)> l) {
     return Engine::get().input().addScreenTouchListener(std::move(l));
 }
-void removeTouchListener(std::uint64_t id) { Engine::get().input().removeScreenTouchListener(id); }
-std::uint64_t addEnterFrame(std::function<void(double)> l) { return Engine::get().addEnterFrame(std::move(l)); }
-void removeEnterFrame(std::uint64_t id) { Engine::get().removeEnterFrame(id); }
+void removeScreenTouchListener(std::uint64_t id) { Engine::get().input().removeScreenTouchListener(id); }
+std::uint64_t addFrameListener(std::function<void(double)> l) { return Engine::get().addFrameListener(std::move(l)); }
+void removeFrameListener(std::uint64_t id) { Engine::get().removeFrameListener(id); }
 }  // namespace loop
 
 }  // namespace platform

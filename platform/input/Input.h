@@ -78,11 +78,11 @@ private:
 
 namespace loop {
 // Screen-wide touch listeners get what no object claimed.
-std::uint64_t addTouchListener(std::function<bool(TouchEvent&)> l);
-void removeTouchListener(std::uint64_t id);
+std::uint64_t addScreenTouchListener(std::function<bool(TouchEvent&)> l);
+void removeScreenTouchListener(std::uint64_t id);
 // Per-frame listeners, called once a frame with the frame time (ms).
-std::uint64_t addEnterFrame(std::function<void(double now)> l);
-void removeEnterFrame(std::uint64_t id);
+std::uint64_t addFrameListener(std::function<void(double now)> l);
+void removeFrameListener(std::uint64_t id);
 }  // namespace loop
 
 }  // namespace platform

@@ -20,7 +20,7 @@ protected:
     std::vector<DisplayObject*> cookies() { return namedObjects("images/cookie.png"); }
     // Keeps the flyer at the height of the oldest cookie on screen (the middle of its opening).
     void steerThroughOpenings() {
-        loop::addEnterFrame([this](double) {
+        loop::addFrameListener([this](double) {
             auto* f = flyer();
             if (!f) return;
             double target = 160;
@@ -57,7 +57,7 @@ TEST_F(MinigameTest, WallCourseScoresEachOpeningOnceAndAWallEndsTheRun) {
     EXPECT_GE(app::g().score.value_or(0), 2);
     EXPECT_EQ(sceneName(), "minigame_2");
     // Steered into the next top wall instead, the run ends there.
-    loop::addEnterFrame([this](double) {
+    loop::addFrameListener([this](double) {
         if (auto* f = flyer()) f->y = 30;
     });
     const int before = *app::g().score;

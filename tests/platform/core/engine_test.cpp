@@ -22,15 +22,15 @@ TEST_F(EngineTest, AFrameRunsInputTimersTweensListenersHooksInThatOrder) {
     engine().input().queueTouch(TouchPhase::Began, 100, 100);
     timer::schedule(1, [&](const TimerEvent&) { order.push_back("timer"); });
     tween::to(box, {.x = 101, .time = 1, .onComplete = [&] { order.push_back("tween"); }});
-    const auto frameId = loop::addEnterFrame([&](double) { order.push_back("enterFrame"); });
+    const auto frameId = loop::addFrameListener([&](double) { order.push_back("frameListener"); });
     const auto hookId = engine().addFrameHook([&](double dt) {
         order.push_back("hook");
         EXPECT_NEAR(dt, kFrameMs, 1e-6);
     });
     advance(kFrameMs);
-    loop::removeEnterFrame(frameId);
+    loop::removeFrameListener(frameId);
     engine().removeFrameHook(hookId);
-    EXPECT_EQ(order, (std::vector<std::string>{"input", "timer", "tween", "enterFrame", "hook"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "timer", "tween", "frameListener", "hook"}));
 }
 
 TEST_F(EngineTest, RemovedObjectsStayUsableUntilTheEndOfTheFrame) {

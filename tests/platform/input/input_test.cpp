@@ -24,7 +24,7 @@ protected:
 TEST_F(InputTest, TouchGoesTopmostFirstAndOnDownUntilClaimedThenToTheScreen) {
     auto bottom = listening("bottom", 100, 100, true);
     auto top = listening("top", 100, 100, false);
-    loop::addTouchListener([this](TouchEvent&) {
+    loop::addScreenTouchListener([this](TouchEvent&) {
         log.push_back("screen");
         return true;
     });

@@ -39,7 +39,7 @@ TEST_F(NativeTest, AlertIsDrawnOverEverythingAndIsModal) {
     int touches = 0, taps = 0, screen = 0;
     under->setTouchListener([&](TouchEvent&) { return ++touches, true; });
     under->setTapListener([&](TapEvent&) { return ++taps, true; });
-    loop::addTouchListener([&](TouchEvent&) { return ++screen, true; });
+    loop::addScreenTouchListener([&](TouchEvent&) { return ++screen, true; });
 
     std::vector<int> answers;
     native().showAlert({"Reset Data?",
