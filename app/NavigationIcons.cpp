@@ -18,7 +18,7 @@ std::shared_ptr<platform::Image> make(const std::string& image, double dx,
         icon = platform::display::makeImage(holder.get(), image, 35, 35);
     }
     icon->x = g().screenOffsetW / 2 + dx;
-    icon->y = std::floor(platform::display::screenOriginY() + 17.5) + 3;
+    icon->y = std::floor(platform::display::visibleTop() + 17.5) + 3;
     icon->setTouchListener([onRelease](platform::TouchEvent& e) {
         if (e.phase == platform::TouchPhase::Began) {
             platform::display::captureTouch(e.target);

@@ -57,10 +57,10 @@ void startup() {
     //    status bar to hide.
 
     // 2. Screen metrics, taken once: the game assumes the screen keeps its size.
-    s.screenW = platform::display::contentWidth();
-    s.screenH = platform::display::contentHeight();
-    s.viewableScreenW = platform::display::viewableContentWidth();
-    s.viewableScreenH = platform::display::viewableContentHeight();
+    s.screenW = platform::display::designWidth();
+    s.screenH = platform::display::designHeight();
+    s.viewableScreenW = platform::display::visibleWidth();
+    s.viewableScreenH = platform::display::visibleHeight();
     s.screenOffsetW = s.screenW - s.viewableScreenW;
 
     // 3. Shared services: the tablet flag, then the easing curves (platform::easing),

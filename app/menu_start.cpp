@@ -31,7 +31,7 @@ class MenuStart : public platform::Scene {
         // Visible edges in content units.
         const double left = s.screenOffsetW / 2;
         const double right = s.screenW - s.screenOffsetW / 2;
-        const double top = display::screenOriginY();
+        const double top = display::visibleTop();
         const double bottom = s.screenH - top;
 
         auto back = display::makeGroup(view());

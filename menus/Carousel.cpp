@@ -127,7 +127,7 @@ void Carousel::create() {
     using namespace platform;
     auto& g = app::g();
     const double W = g.screenW, H = g.screenH;
-    const double T = display::screenOriginY();
+    const double T = display::visibleTop();
     const double B = visibleBottom();
     Group* view = this->view();
 

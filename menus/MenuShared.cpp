@@ -18,7 +18,7 @@ void gotoSceneLater(double ms, const std::string& scene) {
 }
 
 double visibleBottom() {
-    return std::floor(app::g().screenH - platform::display::screenOriginY());
+    return std::floor(app::g().screenH - platform::display::visibleTop());
 }
 
 }  // namespace menus

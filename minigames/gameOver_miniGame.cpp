@@ -42,7 +42,7 @@ class GameOverMiniGame : public Scene {
 public:
     void create() override {
         auto& g = app::g();
-        const double T = display::screenOriginY();
+        const double T = display::visibleTop();
         g.title_topSpace = g.isTablet ? 20 : (system::pixelHeight() > 960 ? 0 : -5);
 
         timer::schedule(600, [](const TimerEvent&) {

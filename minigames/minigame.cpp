@@ -68,7 +68,7 @@ public:
         bottomOutline_ = traceOutline("images/bottom_wall.png", kTraceCoarseness);
         if (v_.cookies) cookieOutline_ = traceOutline("images/cookie.png", kTraceCoarseness);
 
-        const double top = display::screenOriginY();
+        const double top = display::visibleTop();
         auto label = display::makeText(main_.get(), {.text = " Score: ", .font = g.fontName_3, .fontSize = 12});
         label->setColor(Color::rgb(255, 255, 255));
         label->x = g.screenOffsetW * 0.5 + label->width() / 2 + 5;

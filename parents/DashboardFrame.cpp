@@ -35,7 +35,7 @@ const TabInfo kTabs[] = {
 
 }  // namespace
 
-double pageTop() { return std::floor(display::screenOriginY()); }
+double pageTop() { return std::floor(display::visibleTop()); }
 
 TabGeometry tabGeometry(Tab t) {
     const auto& g = app::g();
@@ -49,7 +49,7 @@ TabGeometry tabGeometry(Tab t) {
 void insert_dashboard_frame(Group& back, Tab current) {
     const auto& g = app::g();
     const double top = pageTop();
-    const double bottom = std::floor(g.screenH - display::screenOriginY());
+    const double bottom = std::floor(g.screenH - display::visibleTop());
 
     auto header = display::makeRect(&back, g.screenW / 2, top, g.screenW, 100);
     header->setGradient({Color::rgb(29, 107, 198), Color::rgb(25, 92, 174)});

@@ -58,7 +58,7 @@ public:
         text->setText(kAboutText);
         text->setColor(Color::gray(0));
         text->x = g.screenW / 2 - 10;
-        text->y = std::floor(display::screenOriginY()) + 28 + 218 + spacerY;
+        text->y = std::floor(display::visibleTop()) + 28 + 218 + spacerY;
         scroll_->insert(text);
         // The text box reaches a little above the view: start with its first line in sight.
         scroll_->scrollToTop();

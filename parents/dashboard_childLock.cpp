@@ -34,8 +34,8 @@ class DashboardChildLock : public Scene {
 public:
     void create() override {
         auto& g = app::g();
-        const double top = std::floor(display::screenOriginY());
-        const double bottom = std::floor(g.screenH - display::screenOriginY());
+        const double top = std::floor(display::visibleTop());
+        const double bottom = std::floor(g.screenH - display::visibleTop());
 
         auto back = display::makeGroup(view());
         auto front = display::makeGroup(view());

@@ -62,7 +62,7 @@ private:
         const std::string site = settings::get("apps_site");
         const bool safe = (site.rfind("https://", 0) == 0 || site.rfind("http://", 0) == 0) &&
                           site.find_first_of(" \t\r\n\"'<>") == std::string::npos;
-        webView_ = native().makeWebView(g.screenW / 2, std::floor(display::screenOriginY()) + 28 + 155, g.screenW,
+        webView_ = native().makeWebView(g.screenW / 2, std::floor(display::visibleTop()) + 28 + 155, g.screenW,
                                        webviewHeight_);
         webView_->onUrlRequest = [](const std::string&) { return true; };
         if (safe) {

@@ -93,7 +93,7 @@ void Game::create() {
     headerBar = display::makeImage(spriteLayer.get(), "images/header_bar.png", 480, 50);
     headerBar->name = "header_bar";
     headerBar->x = app::g().screenW / 2;
-    headerBar->y = std::floor(display::screenOriginY() + 25) - 4;
+    headerBar->y = std::floor(display::visibleTop() + 25) - 4;
     makeRepeatButton();
     makePauseButton();
     makeStandsPawsAndHud();
@@ -207,7 +207,7 @@ void Game::resetRoundValues() {
 
 void Game::makeTrack() {
     const auto& g = app::g();
-    const double W = g.screenW, H = g.screenH, top = display::screenOriginY();
+    const double W = g.screenW, H = g.screenH, top = display::visibleTop();
     background = display::makeImage(
         trackLayer.get(), "images/background_game_" + std::to_string(g.backgroundNumber.value_or(1)) + ".jpg",
         g.viewableScreenW, g.viewableScreenH);
@@ -290,7 +290,7 @@ void Game::makeRepeatButton() {
 }
 
 void Game::makePauseButton() {
-    const double top = display::screenOriginY();
+    const double top = display::visibleTop();
     button_pause = display::makeImage(hudLayer.get(), "images/button_pause.png", 63, 60);
     button_pause->name = "button_pause";
     button_pause->scaleX = button_pause->scaleY = 0.4;
@@ -320,7 +320,7 @@ void Game::makePauseButton() {
 
 void Game::makeStandsPawsAndHud() {
     const auto& g = app::g();
-    const double W = g.screenW, H = g.screenH, offW = g.screenOffsetW, top = display::screenOriginY();
+    const double W = g.screenW, H = g.screenH, offW = g.screenOffsetW, top = display::visibleTop();
     const double standY = std::floor(H - top) - 137 - 80;
     scroll_1 = display::makeImage(standLayer.get(), "images/scroll_game.png", 150, 274);
     scroll_1->name = "scroll_1";
@@ -374,7 +374,7 @@ void Game::makeStandsPawsAndHud() {
 
 void Game::makeClock() {
     const auto& g = app::g();
-    const double top = display::screenOriginY();
+    const double top = display::visibleTop();
     const double x = std::floor(g.screenW - g.screenOffsetW / 2) - 61.5;
     const double y = std::floor(top + 11.5) + 1;
     clockBack = display::makeImage(clockBackLayer.get(), "images/clock_back.png", 119, 23);

@@ -112,7 +112,7 @@ void GameOverScore::create() {
 void GameOverScore::layOut() {
     using platform::display::makeImage;
     const auto& g = app::g();
-    const double top = platform::display::screenOriginY();
+    const double top = platform::display::visibleTop();
     const double right = std::floor(g.screenW - g.screenOffsetW / 2);
 
     auto background = makeImage(backLayer_.get(), "images/background_score.jpg", 480, 320);

@@ -8,7 +8,7 @@
 namespace round_scene {
 
 void RepeatWordModule::insert_module_repeat_word() {
-    const double top = platform::display::screenOriginY();
+    const double top = platform::display::visibleTop();
     auto button = platform::display::makeImage(nullptr, "images/icon_replay.png", 35, 35);
     button->name = "button_replay";
     button->x = app::g().screenW / 2;

@@ -74,7 +74,7 @@ class PauseScreen : public platform::Scene {
         // The round plays on unheard; each channel keeps its own volume.
         platform::audio().setMasterVolume(0);
 
-        const double top = platform::display::screenOriginY();
+        const double top = platform::display::visibleTop();
         auto background =
             makeImage(back.get(), "images/background_score.jpg", g.viewableScreenW, g.viewableScreenH);
         background->x = g.screenW / 2;

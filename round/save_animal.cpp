@@ -50,7 +50,7 @@ class SaveAnimal : public platform::Scene {
 void SaveAnimal::create() {
     using platform::display::makeImage;
     const auto& g = app::g();
-    const double top = platform::display::screenOriginY();
+    const double top = platform::display::visibleTop();
     const double bottom = std::floor(g.screenH - top);
     petNumber_ = g.pet.value_or(0);
     if (petNumber_ < 1 || petNumber_ > 16)

@@ -34,7 +34,7 @@ void StoryPage::create() {
     at.W = g.screenW;
     at.H = g.screenH;
     at.O = g.screenOffsetW;
-    at.U = display::screenOriginY();
+    at.U = display::visibleTop();
     at.B = std::floor(at.H - at.U);
     at.L = at.O / 2;
     at.R = std::floor(at.W - at.O / 2);

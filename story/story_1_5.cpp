@@ -72,7 +72,7 @@ class StoryFinale : public Scene {
 public:
     void create() override {
         auto& g = app::g();
-        const double T = display::screenOriginY();
+        const double T = display::visibleTop();
         auto bgLayer = display::makeGroup(view());
         auto dogLayer = display::makeGroup(view());
         auto petLayer = display::makeGroup(view());

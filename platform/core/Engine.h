@@ -69,9 +69,9 @@ public:
     PhysicsWorld& physics();
 
     // Screen metrics for the 480 x 320 content area scaled to cover the device.
-    double contentScale() const { return scale_; }
-    double viewableWidth() const { return config_.profile.pixelWidth / scale_; }
-    double viewableHeight() const { return config_.profile.pixelHeight / scale_; }
+    double pixelsPerUnit() const { return scale_; }
+    double visibleWidth() const { return config_.profile.pixelWidth / scale_; }
+    double visibleHeight() const { return config_.profile.pixelHeight / scale_; }
     // The real window may change size.
     void setPixelSize(int w, int h);
 

@@ -445,7 +445,7 @@ static std::shared_ptr<T> adopt(Group* parent, std::shared_ptr<T> obj) {
 std::shared_ptr<Group> makeGroup(Group* parent) { return adopt(parent, std::make_shared<Group>()); }
 
 std::string resolveImage(const std::string& path) {
-    const double s = contentScale();
+    const double s = pixelsPerUnit();
     const auto dot = path.find_last_of('.');
     const std::string base = dot == std::string::npos ? path : path.substr(0, dot);
     const std::string ext = dot == std::string::npos ? "" : path.substr(dot);
@@ -570,13 +570,13 @@ std::shared_ptr<ScrollView> makeScrollView(Group* parent, const ScrollViewOption
 void captureTouch(DisplayObject* obj) { Engine::get().input().captureTouch(obj); }
 DisplayObject* focus() { return Engine::get().input().focus(); }
 
-double contentWidth() { return 480; }
-double contentHeight() { return 320; }
-double viewableContentWidth() { return Engine::get().viewableWidth(); }
-double viewableContentHeight() { return Engine::get().viewableHeight(); }
-double screenOriginX() { return (480 - viewableContentWidth()) / 2; }
-double screenOriginY() { return (320 - viewableContentHeight()) / 2; }
-double contentScale() { return Engine::get().contentScale(); }
+double designWidth() { return 480; }
+double designHeight() { return 320; }
+double visibleWidth() { return Engine::get().visibleWidth(); }
+double visibleHeight() { return Engine::get().visibleHeight(); }
+double visibleLeft() { return (480 - visibleWidth()) / 2; }
+double visibleTop() { return (320 - visibleHeight()) / 2; }
+double pixelsPerUnit() { return Engine::get().pixelsPerUnit(); }
 double pixelWidth() { return Engine::get().config().profile.pixelWidth; }
 double pixelHeight() { return Engine::get().config().profile.pixelHeight; }
 

@@ -364,13 +364,13 @@ void captureTouch(DisplayObject* obj);
 DisplayObject* focus();
 
 // Screen: content 480 x 320 scaled uniformly to cover the device, overflow cropped equally.
-double contentWidth();           // 480
-double contentHeight();          // 320
-double viewableContentWidth();   // the shown part
-double viewableContentHeight();
-double screenOriginX();          // content x of the shown part's left edge
-double screenOriginY();          // content y of the shown part's top edge (the visible top)
-double contentScale();           // device pixels per content unit
+double designWidth();           // 480
+double designHeight();          // 320
+double visibleWidth();   // the shown part
+double visibleHeight();
+double visibleLeft();          // content x of the shown part's left edge
+double visibleTop();          // content y of the shown part's top edge (the visible top)
+double pixelsPerUnit();           // device pixels per content unit
 double pixelWidth();
 double pixelHeight();
 // Which file serves an image path at the current content scale ("@2x" from 1.6,

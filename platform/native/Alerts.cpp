@@ -31,8 +31,8 @@ void AlertStack::show(AlertOptions o) {
 
     auto view = display::makeGroup(stage.platformLayer.get());
     view->name = "alert";
-    const double cx = display::screenOriginX() + display::viewableContentWidth() / 2;
-    const double cy = display::screenOriginY() + display::viewableContentHeight() / 2;
+    const double cx = display::visibleLeft() + display::visibleWidth() / 2;
+    const double cy = display::visibleTop() + display::visibleHeight() / 2;
 
     auto backdrop = display::makeRect(view.get(), 240, 160, 480, 320);
     backdrop->name = "alert.backdrop";
@@ -62,7 +62,7 @@ void AlertStack::show(AlertOptions o) {
     const double messageH = o.message.empty() ? 0 : message->height();
     double height =
         kPad + titleH + (titleH > 0 && messageH > 0 ? 6 : 0) + messageH + kPad + buttonsHeight + kPad;
-    height = std::min(height, display::viewableContentHeight() - 8);
+    height = std::min(height, display::visibleHeight() - 8);
     panel->setSize(kPanelWidth, height);
 
     double y = cy - height / 2 + kPad;

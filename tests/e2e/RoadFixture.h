@@ -36,7 +36,7 @@ class RoadFixture : public GameFixture {
         for (const auto& o : sim::dumpObjects()) {
             if (!matches(o) || !o["visible"].get<bool>() || o["alpha"].get<double>() <= 0) continue;
             const double x = o["x"], y = o["y"];
-            const double left = app::g().screenOffsetW / 2, top = platform::display::screenOriginY();
+            const double left = app::g().screenOffsetW / 2, top = platform::display::visibleTop();
             if (x < left || x > 480 - left || y < top || y > 320 - top) continue;
             found = o;
         }

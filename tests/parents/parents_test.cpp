@@ -56,8 +56,8 @@ protected:
         cfg.makeNative = [] { return std::make_unique<FakeNative>(); };
         Engine::boot(cfg);
         auto& g = app::g();
-        g.viewableScreenW = display::viewableContentWidth();
-        g.viewableScreenH = display::viewableContentHeight();
+        g.viewableScreenW = display::visibleWidth();
+        g.viewableScreenH = display::visibleHeight();
         g.screenOffsetW = 480 - g.viewableScreenW;
         g.isTablet = system::isTablet();
         g.sounds["audio_button"] = audio().loadSound("audio/audio_button.mp3");

@@ -54,8 +54,8 @@ class RoundFixture : public GameFixture {
     void setGlobals() {
         auto& g = app::g();
         // The screen metrics and device flags as start-up leaves them.
-        g.viewableScreenW = platform::display::viewableContentWidth();
-        g.viewableScreenH = platform::display::viewableContentHeight();
+        g.viewableScreenW = platform::display::visibleWidth();
+        g.viewableScreenH = platform::display::visibleHeight();
         g.screenOffsetW = g.screenW - g.viewableScreenW;
         g.fontName_3 = "HoboStd";
         g.isTablet = platform::system::isTablet();

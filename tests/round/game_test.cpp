@@ -130,7 +130,7 @@ TEST_F(RoundTest, LayoutOnPhonesAndOnATablet) {
         SCOPED_TRACE(c.device.model + " " + std::to_string(c.device.pixelWidth));
         rebootOn(c.device);
         startRound("1_1");
-        ASSERT_NEAR(platform::display::screenOriginY(), c.top, 1e-9);
+        ASSERT_NEAR(platform::display::visibleTop(), c.top, 1e-9);
         ASSERT_NEAR(app::g().screenOffsetW, c.offW, 1e-9);
         const double bottom = std::floor(320 - c.top);
         for (int k = 1; k <= 10; ++k) {

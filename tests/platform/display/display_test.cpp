@@ -27,11 +27,11 @@ TEST_F(DisplayTest, ScreenMetricsCoverTheDeviceAndCropTheOverflowEqually) {
         d.pixelWidth = c.w;
         d.pixelHeight = c.h;
         boot(d);
-        EXPECT_NEAR(display::viewableContentWidth(), c.viewW, 1e-3) << c.w << "x" << c.h;
-        EXPECT_NEAR(display::viewableContentHeight(), c.viewH, 1e-3) << c.w << "x" << c.h;
-        EXPECT_NEAR(display::screenOriginX(), c.originX, 1e-3) << c.w << "x" << c.h;
-        EXPECT_NEAR(display::screenOriginY(), c.originY, 1e-3) << c.w << "x" << c.h;
-        EXPECT_NEAR(display::contentScale(), c.scale, 1e-9) << c.w << "x" << c.h;
+        EXPECT_NEAR(display::visibleWidth(), c.viewW, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(display::visibleHeight(), c.viewH, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(display::visibleLeft(), c.originX, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(display::visibleTop(), c.originY, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(display::pixelsPerUnit(), c.scale, 1e-9) << c.w << "x" << c.h;
     }
 }
 

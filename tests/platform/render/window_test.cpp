@@ -118,7 +118,7 @@ TEST_F(WindowTest, CroppedWindowMapsPixelsBackToContent) {
     ASSERT_EQ(seen_.size(), 2u);
     EXPECT_NEAR(seen_[0].x, 64 / 2.4, 1e-9);
     EXPECT_NEAR(seen_[0].y, 160, 1e-9);
-    EXPECT_NEAR(display::screenOriginX(), 64 / 2.4, 1e-9);
+    EXPECT_NEAR(display::visibleLeft(), 64 / 2.4, 1e-9);
 }
 
 TEST_F(WindowTest, StillScreenIsNotDrawnAgain) {
