@@ -136,9 +136,9 @@ class MenuStart : public platform::Scene {
             } else if (e.tapCount == 2) {
                 platform::timer::schedule(100, [](const platform::TimerEvent&) {
                     platform::StoreOptions o;
-                    o.androidAppPackageName = platform::settings::get("store_android_package");
-                    o.supportedAndroidStores = {"google"};
-                    platform::native().showStorePopup(o);
+                    o.androidPackage = platform::settings::get("store_android_package");
+                    o.androidStores = {"google"};
+                    platform::native().openStorePage(o);
                 });
             }
             return false;  // the tap goes on to what lies beneath
@@ -148,7 +148,7 @@ class MenuStart : public platform::Scene {
         sign->setTapListener([address](platform::TapEvent& e) {
             if (e.tapCount >= 2)
                 platform::timer::schedule(
-                    40, [address](const platform::TimerEvent&) { platform::native().openURL(address); });
+                    40, [address](const platform::TimerEvent&) { platform::native().openAddress(address); });
             return true;
         });
         std::weak_ptr<platform::Image> weakHint = alert_childLocked_1;

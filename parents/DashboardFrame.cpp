@@ -95,7 +95,7 @@ bool openAddress(const std::string& settingKey) {
         logLine("parents: setting " + settingKey + " is not a web address we open (\"" + url + "\")");
         return false;
     }
-    native().openURL(url);
+    native().openAddress(url);
     return true;
 }
 

@@ -25,14 +25,14 @@ void flashThen(const std::shared_ptr<DisplayObject>& item, std::function<void()>
 
 void openStorePage() {
     StoreOptions o;
-    o.androidAppPackageName = settings::get("store_android_package");
+    o.androidPackage = settings::get("store_android_package");
     const std::string store = settings::get("store_android_store");
-    if (o.androidAppPackageName.empty() || store.empty()) {
+    if (o.androidPackage.empty() || store.empty()) {
         logLine("parents: the store identifiers are not set; the store page is not opened");
         return;
     }
-    o.supportedAndroidStores = {store};
-    native().showStorePopup(o);
+    o.androidStores = {store};
+    native().openStorePage(o);
 }
 
 void contact() {
@@ -45,7 +45,7 @@ void contact() {
     m.to = {to};
     m.subject = "Message for Quorvel Apps";
     m.body = "Enter your message here.\n\nFrom,\n\n";
-    if (!native().showMailComposer(m)) {
+    if (!native().composeMail(m)) {
         native().showAlert({"Error", "Please setup the email application on your device first and then try again.",
                             {"OK"}, nullptr});
     }

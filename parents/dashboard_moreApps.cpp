@@ -64,7 +64,7 @@ private:
                           site.find_first_of(" \t\r\n\"'<>") == std::string::npos;
         webView_ = native().makeWebView(g.screenW / 2, std::floor(display::visibleTop()) + 28 + 155, g.screenW,
                                        webviewHeight_);
-        webView_->onUrlRequest = [](const std::string&) { return true; };
+        webView_->onAddress = [](const std::string&) { return true; };
         if (safe) {
             std::string base = site;
             while (!base.empty() && base.back() == '/') base.pop_back();

@@ -99,27 +99,27 @@ std::string mailtoAddress(const MailOptions& o) {
 }
 
 std::string storeAddress(const StoreOptions& o) {
-    if (!o.androidAppPackageName.empty()) {
-        if (!packageName(o.androidAppPackageName)) {
-            logLine("store: not a package identifier: \"" + o.androidAppPackageName + "\"");
+    if (!o.androidPackage.empty()) {
+        if (!packageName(o.androidPackage)) {
+            logLine("store: not a package identifier: \"" + o.androidPackage + "\"");
             return "";
         }
-        const bool google = o.supportedAndroidStores.empty() ||
-                            std::find(o.supportedAndroidStores.begin(), o.supportedAndroidStores.end(),
-                                      "google") != o.supportedAndroidStores.end();
-        if (google) return "https://play.google.com/store/apps/details?id=" + o.androidAppPackageName;
-        if (o.iOSAppId.empty()) {
+        const bool google = o.androidStores.empty() ||
+                            std::find(o.androidStores.begin(), o.androidStores.end(),
+                                      "google") != o.androidStores.end();
+        if (google) return "https://play.google.com/store/apps/details?id=" + o.androidPackage;
+        if (o.appleAppId.empty()) {
             logLine("store: none of the supported stores is known here");
             return "";
         }
     }
-    if (!o.iOSAppId.empty()) {
-        if (!std::all_of(o.iOSAppId.begin(), o.iOSAppId.end(),
+    if (!o.appleAppId.empty()) {
+        if (!std::all_of(o.appleAppId.begin(), o.appleAppId.end(),
                          [](unsigned char c) { return std::isdigit(c); })) {
-            logLine("store: not an App Store id: \"" + o.iOSAppId + "\"");
+            logLine("store: not an App Store id: \"" + o.appleAppId + "\"");
             return "";
         }
-        return "https://apps.apple.com/app/id" + o.iOSAppId;
+        return "https://apps.apple.com/app/id" + o.appleAppId;
     }
     logLine("store: no app identifier given");
     return "";

@@ -15,7 +15,7 @@ std::string percentEncode(const std::string& text);
 // mailto:to1,to2?subject=...&body=... with line breaks as CR LF (RFC 6068). Empty, with a
 // console line, when a recipient is not a plain e-mail address.
 std::string mailtoAddress(const MailOptions& o);
-// The store page: see Native::showStorePopup. Empty, with a console line, when no usable
+// The store page: see Native::openStorePage. Empty, with a console line, when no usable
 // identifier or store is given.
 std::string storeAddress(const StoreOptions& o);
 

@@ -30,13 +30,13 @@ struct MailOptions {
     std::vector<std::string> to;
     std::string subject;
     std::string body;
-    bool isBodyHtml = false;
+    bool htmlBody = false;
 };
 
 struct StoreOptions {
-    std::string iOSAppId;
-    std::string androidAppPackageName;
-    std::vector<std::string> supportedAndroidStores;
+    std::string appleAppId;
+    std::string androidPackage;
+    std::vector<std::string> androidStores;
 };
 
 class WebView {
@@ -45,7 +45,7 @@ public:
     virtual void request(const std::string& url) = 0;
     virtual void close() = 0;
     // Every address the view is asked to load goes here first; return false to refuse it.
-    std::function<bool(const std::string& url)> onUrlRequest;
+    std::function<bool(const std::string& url)> onAddress;
     double x = 0, y = 0, width = 0, height = 0;
 };
 
@@ -54,14 +54,14 @@ public:
     virtual ~Native() = default;
     virtual void showAlert(AlertOptions o) = 0;
     // Closes the alert on top without a button (its callback gets 0).
-    virtual void cancelAlert() = 0;
-    virtual bool openURL(const std::string& url) = 0;
-    virtual bool canShowMail() const = 0;
+    virtual void closeAlert() = 0;
+    virtual bool openAddress(const std::string& url) = 0;
+    virtual bool canComposeMail() const = 0;
     // false when no mail handler can take it.
-    virtual bool showMailComposer(const MailOptions& o) = 0;
+    virtual bool composeMail(const MailOptions& o) = 0;
     // The store page of the app: the Android package on the first supported store we know
     // ("google"; an empty list means it), else the iOS app on the App Store.
-    virtual bool showStorePopup(const StoreOptions& o) = 0;
+    virtual bool openStorePage(const StoreOptions& o) = 0;
     // Connects without blocking the loop; the callback runs on the loop with the outcome,
     // at the latest when timeoutMs (of the engine's clock) has passed. A host that does not
     // resolve fails. The platform gives up after 10 s whatever the time-out asked. The

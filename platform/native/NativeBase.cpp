@@ -14,7 +14,7 @@ class NativeBase::View final : public WebView {
     explicit View(std::weak_ptr<NativeBase*> owner) : owner_(std::move(owner)) {}
     void request(const std::string& url) override {
         if (removed_) return;
-        const bool allowed = !onUrlRequest || onUrlRequest(url);
+        const bool allowed = !onAddress || onAddress(url);
         auto owner = owner_.lock();
         if (!owner) return;
         NativeBase& n = **owner;
@@ -46,7 +46,7 @@ nlohmann::json NativeBase::drainOpened() {
     return out;
 }
 
-bool NativeBase::openURL(const std::string& url) {
+bool NativeBase::openAddress(const std::string& url) {
     if (!links::isAllowedAddress(url)) {
         logLine("open: refused address \"" + url + "\" (only http, https and mailto)");
         return false;
@@ -59,7 +59,7 @@ bool NativeBase::openURL(const std::string& url) {
     return true;
 }
 
-bool NativeBase::showMailComposer(const MailOptions& o) {
+bool NativeBase::composeMail(const MailOptions& o) {
     if (!mailHandlerPresent()) {
         logLine("mail: no mail handler on this desktop");
         return false;
@@ -75,7 +75,7 @@ bool NativeBase::showMailComposer(const MailOptions& o) {
     return true;
 }
 
-bool NativeBase::showStorePopup(const StoreOptions& o) {
+bool NativeBase::openStorePage(const StoreOptions& o) {
     const std::string url = links::storeAddress(o);
     if (url.empty()) return false;
     if (!handOff(url)) {
@@ -83,9 +83,9 @@ bool NativeBase::showStorePopup(const StoreOptions& o) {
         return false;
     }
     record({{"kind", "store"},
-            {"target", o.androidAppPackageName.empty() ? o.iOSAppId : o.androidAppPackageName},
-            {"iOSAppId", o.iOSAppId},
-            {"androidAppPackageName", o.androidAppPackageName},
+            {"target", o.androidPackage.empty() ? o.appleAppId : o.androidPackage},
+            {"appleAppId", o.appleAppId},
+            {"androidPackage", o.androidPackage},
             {"url", url}});
     return true;
 }

@@ -17,15 +17,15 @@ class NativeBase : public Native {
     ~NativeBase() override;
 
     void showAlert(AlertOptions o) override { alerts_.show(std::move(o)); }
-    void cancelAlert() override { alerts_.close(0); }
+    void closeAlert() override { alerts_.close(0); }
     bool escape() override { return alerts_.close(0); }
     nlohmann::json alertJson() const override { return alerts_.json(); }
     bool pressAlertButton(int index) override { return index >= 1 && alerts_.close(index); }
 
-    bool openURL(const std::string& url) override;
-    bool canShowMail() const override { return mailHandlerPresent(); }
-    bool showMailComposer(const MailOptions& o) override;
-    bool showStorePopup(const StoreOptions& o) override;
+    bool openAddress(const std::string& url) override;
+    bool canComposeMail() const override { return mailHandlerPresent(); }
+    bool composeMail(const MailOptions& o) override;
+    bool openStorePage(const StoreOptions& o) override;
     std::shared_ptr<WebView> makeWebView(double x, double y, double w, double h) override;
     nlohmann::json drainOpened() override;
 

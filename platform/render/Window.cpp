@@ -84,7 +84,7 @@ void Window::Impl::handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) quit = true;
             if (e.key.keysym.sym == SDLK_ESCAPE && !Engine::get().native().alertJson().is_null())
-                Engine::get().native().cancelAlert();
+                Engine::get().native().closeAlert();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {

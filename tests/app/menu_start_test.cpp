@@ -152,8 +152,8 @@ TEST_F(MenuStartTest, AlsoTryShowsItsNoteOnOneTapAndOpensTheStoreOnTwo) {
     auto o = opened();
     ASSERT_EQ(o.size(), 1u);
     EXPECT_EQ(o[0]["kind"], "store");
-    EXPECT_EQ(o[0]["androidAppPackageName"], platform::settings::get("store_android_package"));
-    EXPECT_EQ(o[0]["iOSAppId"], "");
+    EXPECT_EQ(o[0]["androidPackage"], platform::settings::get("store_android_package"));
+    EXPECT_EQ(o[0]["appleAppId"], "");
 }
 
 TEST_F(MenuStartTest, SignShowsTheHintOnEveryReleaseAndOpensItsAddressFromTheSecondTap) {

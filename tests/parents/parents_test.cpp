@@ -23,11 +23,11 @@ public:
     std::vector<std::string> requested;
 
     void showAlert(AlertOptions o) override { inner->showAlert(std::move(o)); }
-    void cancelAlert() override { inner->cancelAlert(); }
-    bool openURL(const std::string& u) override { return inner->openURL(u); }
-    bool canShowMail() const override { return mailWorks; }
-    bool showMailComposer(const MailOptions& o) override { return mailWorks && inner->showMailComposer(o); }
-    bool showStorePopup(const StoreOptions& o) override { return inner->showStorePopup(o); }
+    void closeAlert() override { inner->closeAlert(); }
+    bool openAddress(const std::string& u) override { return inner->openAddress(u); }
+    bool canComposeMail() const override { return mailWorks; }
+    bool composeMail(const MailOptions& o) override { return mailWorks && inner->composeMail(o); }
+    bool openStorePage(const StoreOptions& o) override { return inner->openStorePage(o); }
     void probeTcp(const std::string& h, int p, double t, std::function<void(bool)> cb) override {
         inner->probeTcp(h, p, t, [cb](bool) { cb(probeConnects); });
     }
@@ -233,7 +233,7 @@ TEST_F(ParentsTest, HomeLinksOpenTheirSettingOnceAndContactReportsAMissingMailHa
     EXPECT_EQ(opened[0]["target"], settings::get("website_1"));
     EXPECT_EQ(opened[1]["target"], settings::get("facebook_page"));
     EXPECT_EQ(opened[2]["kind"], "store");
-    EXPECT_EQ(opened[2]["androidAppPackageName"], settings::get("store_android_package"));
+    EXPECT_EQ(opened[2]["androidPackage"], settings::get("store_android_package"));
 
     auto [cx, cy] = where("images/dashboard_contact.png");
     tap(cx, cy, 1);

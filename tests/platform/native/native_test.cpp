@@ -102,7 +102,7 @@ TEST_F(NativeTest, EscapeStackingAndPressesByNumber) {
     native().showAlert({"One", "", {"OK"}, [](int) { native().showAlert({"Two", "", {"OK"}, nullptr}); }});
     native().pressAlertButton(1);
     EXPECT_EQ(native().alertJson()["title"], "Two");
-    native().cancelAlert();
+    native().closeAlert();
     EXPECT_TRUE(native().alertJson().is_null());
 }
 
@@ -120,7 +120,7 @@ TEST_F(NativeTest, AddressesMailAndStoreAreCheckedAndRecorded) {
                                            {"https://a.example/ x", false},
                                            {"https://a.example/\n", false},
                                            {"", false}}) {
-        EXPECT_EQ(native().openURL(c.url), c.ok) << c.url;
+        EXPECT_EQ(native().openAddress(c.url), c.ok) << c.url;
     }
     auto opened = native().drainOpened();
     ASSERT_EQ(opened.size(), 3u);
@@ -132,13 +132,13 @@ TEST_F(NativeTest, AddressesMailAndStoreAreCheckedAndRecorded) {
     EXPECT_EQ(links::mailtoAddress(mail),
               "mailto:support@example.com?subject=Message%20for%20Quorvel%20Apps"
               "&body=Enter%20your%20message%20here.%0D%0A%0D%0AFrom%2C%0D%0A%0D%0A");
-    EXPECT_TRUE(native().showMailComposer(mail));
+    EXPECT_TRUE(native().composeMail(mail));
     EXPECT_EQ(native().drainOpened()[0]["kind"], "mail");
     for (const char* bad : {"a@b.com?cc=x@y.com", "two words@example.com", "no-at-sign", "a@b@c"})
         EXPECT_EQ(links::mailtoAddress({{bad}, "", ""}), "") << bad;
     headless().setMailHandler(false);
-    EXPECT_FALSE(native().canShowMail());
-    EXPECT_FALSE(native().showMailComposer(mail));
+    EXPECT_FALSE(native().canComposeMail());
+    EXPECT_FALSE(native().composeMail(mail));
     EXPECT_TRUE(native().drainOpened().empty());
 
     struct StoreCase {
@@ -154,13 +154,13 @@ TEST_F(NativeTest, AddressesMailAndStoreAreCheckedAndRecorded) {
              {{"", "com.example.app&x=1", {"google"}}, ""},
              {{"12a", "", {}}, ""},
              {{"", "", {"google"}}, ""}}) {
-        EXPECT_EQ(links::storeAddress(c.o), c.url) << c.o.androidAppPackageName << " " << c.o.iOSAppId;
-        EXPECT_EQ(native().showStorePopup(c.o), !c.url.empty());
+        EXPECT_EQ(links::storeAddress(c.o), c.url) << c.o.androidPackage << " " << c.o.appleAppId;
+        EXPECT_EQ(native().openStorePage(c.o), !c.url.empty());
     }
     opened = native().drainOpened();
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0]["kind"], "store");
-    EXPECT_EQ(opened[0]["androidAppPackageName"], "com.example.app");
+    EXPECT_EQ(opened[0]["androidPackage"], "com.example.app");
 }
 
 TEST_F(NativeTest, ProbeAnswersOnTheLoopAndWebViewReportsEveryAddress) {
@@ -176,7 +176,7 @@ TEST_F(NativeTest, ProbeAnswersOnTheLoopAndWebViewReportsEveryAddress) {
 
     auto view = native().makeWebView(240, 183, 480, 280);
     std::vector<std::string> asked;
-    view->onUrlRequest = [&](const std::string& u) {
+    view->onAddress = [&](const std::string& u) {
         asked.push_back(u);
         return u.find("blocked") == std::string::npos;
     };
