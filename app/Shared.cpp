@@ -33,7 +33,7 @@ PLATFORM_REGISTER_MODULE(EffectPlayer, "effect_player");
 void loadEffects() {
     auto* player = platform::require<EffectPlayer>("effect_player");
     for (std::size_t i = 0; i < std::size(kEffects); ++i) {
-        if (!player->sounds[i]) player->sounds[i] = platform::audio().loadSound(kEffects[i].file);
+        if (!player->sounds[i]) player->sounds[i] = platform::audio().loadWhole(kEffects[i].file);
         platform::audio().setVolume(kEffects[i].channel, 1);
     }
 }

@@ -85,15 +85,15 @@ void startup() {
     // 6. Multitouch: the platform's input delivers one touch at a time.
 
     // 7. Shared sounds, whole or streamed. Channel-less plays keep off the channel plan.
-    audio.setReservedChannels(channel::reserved());
+    audio.setFixedChannels(channel::reserved());
     for (const auto& snd : kSharedSounds)
-        s.sounds[snd.name] = snd.stream ? audio.loadStream(snd.file) : audio.loadSound(snd.file);
+        s.sounds[snd.name] = snd.stream ? audio.loadStreaming(snd.file) : audio.loadWhole(snd.file);
 
     // 8. Short effects by platform, and the game font.
     s.isIphone_audio = isMixerPlatform();
     s.fontName_3 = "HoboStd";
     for (const auto& snd : kShortEffects)
-        s.sounds[snd.name] = s.isIphone_audio ? audio.loadSound(snd.file) : audio.loadEventSound(snd.file);
+        s.sounds[snd.name] = s.isIphone_audio ? audio.loadWhole(snd.file) : audio.loadEventSound(snd.file);
 
     // 9. How far the round clock's bar moves per tick: the model decides first.
     if (platform::system::model() == "iPad")

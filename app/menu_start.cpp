@@ -173,7 +173,7 @@ class MenuStart : public platform::Scene {
         const bool musicOn = !value_check_sound || (number && *number == 1);
         auto& audio = platform::audio();
         // A soundtrack still playing (even unheard, at volume 0) is left alone.
-        if (!musicOn || audio.isChannelPlaying(channel::titleMusic)) return;
+        if (!musicOn || audio.isPlaying(channel::titleMusic)) return;
         audio.setVolume(channel::titleMusic, 0);
         audio.stop(channel::titleMusic);
         audio.rewind(channel::titleMusic);

@@ -405,13 +405,13 @@ void Game::show(Phase phase) {
             // One stream per entry; the previous round's is let go here, where channel 8 is
             // about to be taken over anyway.
             if (music_) audio.release(music_);
-            music_ = audio.loadStream("audio/soundtrack_main.mp3");
+            music_ = audio.loadStreaming("audio/soundtrack_main.mp3");
             audio.setVolume(app::channel::roundMusic, 0);
             audio.rewind(app::channel::roundMusic);
             audio.setVolume(app::channel::roundMusic, 1);
             audio.play(music_, {.channel = app::channel::roundMusic});
         }
-        for (int k = 1; k <= 10; ++k) words_[k - 1] = audio.loadSound(wordAsset("audio/correct_", k, ".mp3"));
+        for (int k = 1; k <= 10; ++k) words_[k - 1] = audio.loadWhole(wordAsset("audio/correct_", k, ".mp3"));
         return;
     }
     // The card stands wait above the screen and drop in as the intro ends.

@@ -376,9 +376,9 @@ void GameOverScore::go_nextRound() {
 
 void GameOverScore::show(Phase p) {
     if (p != Phase::Before) return;
-    dings_[0] = platform::audio().loadSound("audio/audio_star_high.mp3");
-    dings_[1] = platform::audio().loadSound("audio/audio_star_higher.mp3");
-    dings_[2] = platform::audio().loadSound("audio/audio_star_highest.mp3");
+    dings_[0] = platform::audio().loadWhole("audio/audio_star_high.mp3");
+    dings_[1] = platform::audio().loadWhole("audio/audio_star_higher.mp3");
+    dings_[2] = platform::audio().loadWhole("audio/audio_star_highest.mp3");
 }
 
 void GameOverScore::hide(Phase p) {

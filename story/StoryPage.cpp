@@ -72,7 +72,7 @@ void StoryPage::makeSkip(Group* layer, const PageLayout& at) {
 
 void StoryPage::show(Phase p) {
     if (p == Phase::Before) {
-        narration_ = audio().loadStream(narrationPath_);
+        narration_ = audio().loadStreaming(narrationPath_);
         return;
     }
     storedTimer("playAudio", timer::schedule(500, [this](const TimerEvent&) { audio().play(narration_); }));

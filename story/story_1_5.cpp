@@ -118,8 +118,8 @@ public:
     void show(Phase p) override {
         auto& g = app::g();
         if (p == Phase::Before) {
-            narration_ = audio().loadStream("audio/audio_story_5.mp3");
-            finale_ = audio().loadSound("audio/audio_finale.mp3");
+            narration_ = audio().loadStreaming("audio/audio_story_5.mp3");
+            finale_ = audio().loadWhole("audio/audio_finale.mp3");
             return;
         }
         g.timerStash["playAudio"] = timer::schedule(500, [this](const TimerEvent&) {

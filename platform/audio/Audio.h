@@ -12,7 +12,7 @@
 // one console line. Times are ms, volumes 0..1.
 //
 // Every play starts its sound from the beginning. A channel's maximum volume caps its
-// volume; getVolume reports the volume as set (or as a fade has brought it). A fade-out
+// volume; volume reports the volume as set (or as a fade has brought it). A fade-out
 // gives the channel back the volume it had before, once the sound has stopped, so the
 // next sound there is heard. Completion callbacks run in update() on the game thread,
 // never inside the call that stopped the sound.
@@ -47,8 +47,8 @@ public:
     static constexpr int kChannels = 32;
     virtual ~Audio() = default;
 
-    virtual SoundHandle loadSound(const std::string& path) = 0;
-    virtual SoundHandle loadStream(const std::string& path) = 0;
+    virtual SoundHandle loadWhole(const std::string& path) = 0;
+    virtual SoundHandle loadStreaming(const std::string& path) = 0;
     // Stops the sound wherever it plays and frees it; the handle is reset.
     virtual void release(SoundHandle& sound) = 0;
 
@@ -61,18 +61,18 @@ public:
     virtual void rewindSound(const SoundHandle& sound) = 0;
 
     virtual void setVolume(int channel, double v) = 0;  // channel 0: every channel
-    virtual double getVolume(int channel) const = 0;
+    virtual double volume(int channel) const = 0;
     virtual void setMaxVolume(int channel, double v) = 0;
-    virtual double getMaxVolume(int channel) const = 0;
+    virtual double maxVolume(int channel) const = 0;
     virtual void setMasterVolume(double v) = 0;
-    virtual double getMasterVolume() const = 0;
+    virtual double masterVolume() const = 0;
     virtual void fade(int channel, double timeMs, double toVolume) = 0;  // keeps playing
     virtual void fadeOut(int channel, double timeMs) = 0;                // then stops
-    virtual bool isChannelPlaying(int channel) const = 0;
-    virtual bool isChannelActive(int channel) const = 0;  // playing or paused
-    virtual int findFreeChannel() const = 0;
+    virtual bool isPlaying(int channel) const = 0;
+    virtual bool isActive(int channel) const = 0;  // playing or paused
+    virtual int freeChannel() const = 0;
     // Channels that channel-less plays never take.
-    virtual void setReservedChannels(std::set<int> channels) = 0;
+    virtual void setFixedChannels(std::set<int> channels) = 0;
 
     // The low-latency event-sound player.
     virtual SoundHandle loadEventSound(const std::string& path) = 0;

@@ -78,10 +78,10 @@ double Mixer::framesToMs(std::int64_t f) const {
 
 // ---- loading ----
 
-SoundHandle Mixer::loadSound(const std::string& path) {
+SoundHandle Mixer::loadWhole(const std::string& path) {
     return load(path, false, false);
 }
-SoundHandle Mixer::loadStream(const std::string& path) {
+SoundHandle Mixer::loadStreaming(const std::string& path) {
     return load(path, true, false);
 }
 SoundHandle Mixer::loadEventSound(const std::string& path) {
@@ -439,7 +439,7 @@ void Mixer::setVolume(int channel, double v) {
     log("setVolume", channel, "", v);
 }
 
-double Mixer::getVolume(int channel) const {
+double Mixer::volume(int channel) const {
     catchUp();
     std::lock_guard lock(m_);
     if (channel >= 1 && channel <= kChannels) return ch_[static_cast<std::size_t>(channel)].volume;
@@ -456,7 +456,7 @@ void Mixer::setMaxVolume(int channel, double v) {
     log("setMaxVolume", channel, "", v);
 }
 
-double Mixer::getMaxVolume(int channel) const {
+double Mixer::maxVolume(int channel) const {
     std::lock_guard lock(m_);
     if (channel >= 1 && channel <= kChannels) return ch_[static_cast<std::size_t>(channel)].maxVolume;
     return 1;
@@ -472,7 +472,7 @@ void Mixer::setMasterVolume(double v) {
     log("setMasterVolume", 0, "", v);
 }
 
-double Mixer::getMasterVolume() const {
+double Mixer::masterVolume() const {
     std::lock_guard lock(m_);
     return master_;
 }
@@ -528,7 +528,7 @@ void Mixer::fadeOut(int channel, double timeMs) {
 
 // ---- queries ----
 
-bool Mixer::isChannelPlaying(int channel) const {
+bool Mixer::isPlaying(int channel) const {
     catchUp();
     std::lock_guard lock(m_);
     if (channel == 0) {
@@ -540,7 +540,7 @@ bool Mixer::isChannelPlaying(int channel) const {
            ch_[static_cast<std::size_t>(channel)].state == VoiceState::Playing;
 }
 
-bool Mixer::isChannelActive(int channel) const {
+bool Mixer::isActive(int channel) const {
     catchUp();
     std::lock_guard lock(m_);
     auto active = [this](int i) {
@@ -563,13 +563,13 @@ int Mixer::freeChannelLocked() const {
     return 0;
 }
 
-int Mixer::findFreeChannel() const {
+int Mixer::freeChannel() const {
     catchUp();
     std::lock_guard lock(m_);
     return freeChannelLocked();
 }
 
-void Mixer::setReservedChannels(std::set<int> channels) {
+void Mixer::setFixedChannels(std::set<int> channels) {
     std::lock_guard lock(m_);
     reserved_ = std::move(channels);
 }

@@ -47,8 +47,8 @@ class Mixer : public Audio {
     explicit Mixer(Options o);
     ~Mixer() override;
 
-    SoundHandle loadSound(const std::string& path) override;
-    SoundHandle loadStream(const std::string& path) override;
+    SoundHandle loadWhole(const std::string& path) override;
+    SoundHandle loadStreaming(const std::string& path) override;
     SoundHandle loadEventSound(const std::string& path) override;
     void release(SoundHandle& sound) override;
 
@@ -60,17 +60,17 @@ class Mixer : public Audio {
     void rewindSound(const SoundHandle& sound) override;
 
     void setVolume(int channel, double v) override;
-    double getVolume(int channel) const override;
+    double volume(int channel) const override;
     void setMaxVolume(int channel, double v) override;
-    double getMaxVolume(int channel) const override;
+    double maxVolume(int channel) const override;
     void setMasterVolume(double v) override;
-    double getMasterVolume() const override;
+    double masterVolume() const override;
     void fade(int channel, double timeMs, double toVolume) override;
     void fadeOut(int channel, double timeMs) override;
-    bool isChannelPlaying(int channel) const override;
-    bool isChannelActive(int channel) const override;
-    int findFreeChannel() const override;
-    void setReservedChannels(std::set<int> channels) override;
+    bool isPlaying(int channel) const override;
+    bool isActive(int channel) const override;
+    int freeChannel() const override;
+    void setFixedChannels(std::set<int> channels) override;
 
     void playEventSound(const SoundHandle& sound) override;
 

@@ -70,7 +70,7 @@ struct Window::Impl {
     bool audioBusy() const {
         auto& a = Engine::get().audio();
         for (int ch = 1; ch <= Audio::kChannels; ++ch)
-            if (a.isChannelActive(ch)) return true;
+            if (a.isActive(ch)) return true;
         return false;
     }
 };

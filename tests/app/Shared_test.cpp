@@ -45,9 +45,9 @@ TEST_F(EffectPlayerTest, ASecondFlapRestartsTheEffectFromItsBeginning) {
     app::playSound("flap");
     audioLog();
     advance(700);  // 1100 ms after the first play of a one-second effect, 700 after the second
-    EXPECT_TRUE(platform::audio().isChannelPlaying(1));
+    EXPECT_TRUE(platform::audio().isPlaying(1));
     advance(400);
-    EXPECT_FALSE(platform::audio().isChannelPlaying(1));
+    EXPECT_FALSE(platform::audio().isPlaying(1));
 }
 
 TEST_F(EffectPlayerTest, ScoreCutsOffAClickOnChannel2) {

@@ -210,7 +210,7 @@ TEST_F(MenuStartTest, SoundtrackStartsOnChannel16OnlyWhenOnAndNotPlaying) {
     EXPECT_EQ(audioLog(),
               (std::vector<std::string>{"setVolume 16 =0.0", "stop 16", "rewind 16", "setVolume 16 =1.0",
                                         "play 16 audio/soundtrack_start.mp3"}));
-    EXPECT_EQ(platform::audio().getVolume(app::channel::titleMusic), 1);
+    EXPECT_EQ(platform::audio().volume(app::channel::titleMusic), 1);
 
     struct Case {
         std::optional<platform::StoreValue> value;
@@ -224,6 +224,6 @@ TEST_F(MenuStartTest, SoundtrackStartsOnChannel16OnlyWhenOnAndNotPlaying) {
         engine().scenes().switchTo("menu");
         audioLog();
         engine().scenes().switchTo("menu_start");
-        EXPECT_EQ(platform::audio().isChannelPlaying(app::channel::titleMusic), c.plays);
+        EXPECT_EQ(platform::audio().isPlaying(app::channel::titleMusic), c.plays);
     }
 }

@@ -102,7 +102,7 @@ TEST_F(StartupTest, LeavesTheSharedValuesAndOpensTheTitle) {
 
     // The effect player's channels are at full volume, and channel-less plays keep off
     // the channel plan.
-    for (int c = 1; c <= 4; ++c) EXPECT_EQ(platform::audio().getVolume(c), 1);
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(platform::audio().volume(c), 1);
     const int free = platform::audio().play(g().sounds["audio_slide"]);
     EXPECT_FALSE(app::channel::reserved().count(free)) << free;
     EXPECT_EQ(free, 6);

@@ -65,7 +65,7 @@ TEST_P(MissionRoads, FromTheTitleThroughTheRoundToWhatComesNext) {
     ASSERT_FALSE(HasFatalFailure());
 
     ASSERT_TRUE(pressText(std::to_string(r)));
-    EXPECT_FALSE(platform::audio().isChannelPlaying(app::channel::titleMusic))
+    EXPECT_FALSE(platform::audio().isPlaying(app::channel::titleMusic))
         << "a tile press stops the title music";
     EXPECT_EQ(app::g().currentRound, id);
     if (r == 12) {
@@ -77,7 +77,7 @@ TEST_P(MissionRoads, FromTheTitleThroughTheRoundToWhatComesNext) {
     }
     ASSERT_TRUE(waitForScene("game", 10000));
     ASSERT_TRUE(onScreen("images/background_game_" + std::to_string(m) + ".jpg"));
-    EXPECT_TRUE(platform::audio().isChannelPlaying(8)) << "the round music";
+    EXPECT_TRUE(platform::audio().isPlaying(8)) << "the round music";
 
     platform::audio().drainEvents();
     const int asked = playRound(id, road.misses);
@@ -216,12 +216,12 @@ TEST_F(MissionRoad, RoundsLeftBeforeTheirEndSaveNothing) {
     advance(5000);
     ASSERT_TRUE(pressImage("images/button_pause.png"));
     ASSERT_TRUE(waitUntil([&] { return engine().scenes().overlayName() == "pauseScreen"; }, 300));
-    EXPECT_DOUBLE_EQ(platform::audio().getMasterVolume(), 0);
+    EXPECT_DOUBLE_EQ(platform::audio().masterVolume(), 0);
     ASSERT_TRUE(pressImage("images/gameover_buttonReplay.png"));
     advance(200);
     EXPECT_EQ(sceneName(), "game");
     EXPECT_EQ(engine().scenes().overlayName(), "");
-    EXPECT_DOUBLE_EQ(platform::audio().getMasterVolume(), 1);
+    EXPECT_DOUBLE_EQ(platform::audio().masterVolume(), 1);
     EXPECT_TRUE(questionAsked("2_5"));
 
     // Pause, then Home: back on the level select of the mission.
@@ -231,8 +231,8 @@ TEST_F(MissionRoad, RoundsLeftBeforeTheirEndSaveNothing) {
     ASSERT_TRUE(pressImage("images/gameover_buttonHome.png"));
     ASSERT_TRUE(waitForScene("menu_category_2", 300));
     EXPECT_EQ(engine().scenes().overlayName(), "");
-    EXPECT_DOUBLE_EQ(platform::audio().getMasterVolume(), 1);
-    EXPECT_FALSE(platform::audio().isChannelPlaying(8)) << "the round music stops";
+    EXPECT_DOUBLE_EQ(platform::audio().masterVolume(), 1);
+    EXPECT_FALSE(platform::audio().isPlaying(8)) << "the round music stops";
     EXPECT_EQ(engine().store().toJson(), storeBefore);
 }
 
@@ -286,12 +286,12 @@ TEST_F(MissionRoad, TitleMusicFadesForTheMinigameAndReturnsFromItsStart) {
     unlockUpTo(3, 1);  // missions 1 and 2 completed
     toLevelSelect(2);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic));
+    ASSERT_TRUE(platform::audio().isPlaying(app::channel::titleMusic));
     ASSERT_TRUE(pressImage("images/button_ninjaGame.png"));
     ASSERT_TRUE(waitForScene("minigame_2", 300));
     advance(1000);
-    EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic));
-    EXPECT_DOUBLE_EQ(platform::audio().getVolume(app::channel::titleMusic), 0);
+    EXPECT_TRUE(platform::audio().isPlaying(app::channel::titleMusic));
+    EXPECT_DOUBLE_EQ(platform::audio().volume(app::channel::titleMusic), 0);
 
     press(240, 200);
     ASSERT_TRUE(waitForScene("gameOver_miniGame", 6000));
@@ -303,8 +303,8 @@ TEST_F(MissionRoad, TitleMusicFadesForTheMinigameAndReturnsFromItsStart) {
         }
     }
     advance(2000);
-    EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic));
-    EXPECT_DOUBLE_EQ(platform::audio().getVolume(app::channel::titleMusic), 1);
+    EXPECT_TRUE(platform::audio().isPlaying(app::channel::titleMusic));
+    EXPECT_DOUBLE_EQ(platform::audio().volume(app::channel::titleMusic), 1);
     expectCarouselAt(2);
 }
 

@@ -19,7 +19,7 @@ TEST_F(ParentsRoad, GateFromTheTitleAndBackThenThroughTheParentsAreaAndOutAgain)
     // The exit button takes the child back to the screen that opened the gate.
     ASSERT_TRUE(pressImage("images/button_exit.png"));
     ASSERT_TRUE(waitForScene("menu_start", 200));
-    EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic))
+    EXPECT_TRUE(platform::audio().isPlaying(app::channel::titleMusic))
         << "the title soundtrack runs on";
 
     // Again, this time with the key, into the parents' area and out by its exit tab.
@@ -33,8 +33,8 @@ TEST_F(ParentsRoad, GateFromTheTitleAndBackThenThroughTheParentsAreaAndOutAgain)
     ASSERT_TRUE(waitForScene("menu_start", 200));
     // The key silenced the soundtrack without stopping it: the title leaves it be.
     advance(100);
-    EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic));
-    EXPECT_DOUBLE_EQ(platform::audio().getVolume(app::channel::titleMusic), 0);
+    EXPECT_TRUE(platform::audio().isPlaying(app::channel::titleMusic));
+    EXPECT_DOUBLE_EQ(platform::audio().volume(app::channel::titleMusic), 0);
 
     // Back on the title, the gate still knows its way back there.
     ASSERT_TRUE(pressImage("images/button_dashboard.png"));
@@ -74,7 +74,7 @@ TEST_F(ParentsRoad, ResetDataMakesTheGameBehaveAsOnItsFirstStart) {
     engine().store().set("countStars_1_2", 3.0);
     engine().store().set("check_sound", 2.0);
     restart();
-    EXPECT_FALSE(platform::audio().isChannelPlaying(app::channel::titleMusic)) << "soundtrack switched off";
+    EXPECT_FALSE(platform::audio().isPlaying(app::channel::titleMusic)) << "soundtrack switched off";
 
     // Progress shows: the badge of mission 1, its minigame button and its open tiles.
     ASSERT_TRUE(pressImage("images/button_start.png"));
@@ -102,7 +102,7 @@ TEST_F(ParentsRoad, ResetDataMakesTheGameBehaveAsOnItsFirstStart) {
 
     // As on the first start: soundtrack on, no badge, no minigame, only round 1 open.
     advance(100);
-    EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic));
+    EXPECT_TRUE(platform::audio().isPlaying(app::channel::titleMusic));
     ASSERT_TRUE(pressImage("images/button_start.png"));
     ASSERT_TRUE(waitForScene("menu", 300));
     EXPECT_FALSE(onScreen("images/missionAccomplished.png"));
@@ -140,11 +140,11 @@ TEST_F(SoundtrackRoad, SwitchedOffTheTitleAndTheRoundAreSilentUntilItIsOnAgain) 
     toSettings();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(pressImage("images/dashboard_settings_on.png"));
-    EXPECT_FALSE(platform::audio().isChannelPlaying(app::channel::titleMusic));
+    EXPECT_FALSE(platform::audio().isPlaying(app::channel::titleMusic));
     ASSERT_TRUE(pressImage("images/dashboard_tabOff_exit.png"));
     ASSERT_TRUE(waitForScene("menu_start", 200));
     advance(100);
-    EXPECT_FALSE(platform::audio().isChannelPlaying(app::channel::titleMusic)) << "switched off";
+    EXPECT_FALSE(platform::audio().isPlaying(app::channel::titleMusic)) << "switched off";
 
     toLevelSelect(1);
     ASSERT_FALSE(HasFatalFailure());
@@ -153,7 +153,7 @@ TEST_F(SoundtrackRoad, SwitchedOffTheTitleAndTheRoundAreSilentUntilItIsOnAgain) 
     ASSERT_TRUE(pressText(" SKIP "));
     ASSERT_TRUE(waitForScene("game", 300));
     EXPECT_TRUE(questionAsked("1_1"));
-    EXPECT_FALSE(platform::audio().isChannelPlaying(8)) << "no round music";
+    EXPECT_FALSE(platform::audio().isPlaying(8)) << "no round music";
 
     // On again: the title plays its soundtrack the next time it shows.
     ASSERT_TRUE(pressImage("images/button_pause.png"));
@@ -169,7 +169,7 @@ TEST_F(SoundtrackRoad, SwitchedOffTheTitleAndTheRoundAreSilentUntilItIsOnAgain) 
     ASSERT_TRUE(pressImage("images/dashboard_tabOff_exit.png"));
     ASSERT_TRUE(waitForScene("menu_start", 200));
     advance(100);
-    EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic));
+    EXPECT_TRUE(platform::audio().isPlaying(app::channel::titleMusic));
 }
 
 }  // namespace

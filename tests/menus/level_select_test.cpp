@@ -129,7 +129,7 @@ TEST_F(LevelSelectTest, TilePressStopsTheMusicAndTheReleaseAnywhereStartsTheRoun
 
     touch(TouchPhase::Began, tileX(3), tileY(3));  // locked: nothing at all
     touch(TouchPhase::Ended, tileX(3), tileY(3));
-    EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::titleMusic));
+    EXPECT_TRUE(platform::audio().isPlaying(app::channel::titleMusic));
     EXPECT_TRUE(audioLog().empty());
 
     platform::audio().setMasterVolume(0);
@@ -144,7 +144,7 @@ TEST_F(LevelSelectTest, TilePressStopsTheMusicAndTheReleaseAnywhereStartsTheRoun
     EXPECT_EQ(tile(2)->alpha, 1);
     EXPECT_EQ(g().currentRound, "1_2");
     EXPECT_FALSE(g().flappyGame);
-    EXPECT_EQ(platform::audio().getMasterVolume(), 1);
+    EXPECT_EQ(platform::audio().masterVolume(), 1);
     auto log = audioLog();
     EXPECT_EQ(count(log, "setMasterVolume"), 1);
     EXPECT_EQ(count(log, "eventSound", "audio_button"), 1);  // the click, by platform
@@ -234,7 +234,7 @@ TEST_F(LevelSelectTest, TileTwelveAndTheMinigameButton) {
     EXPECT_EQ(button->alpha, 1);
     EXPECT_EQ(g().currentRound, "3_12");
     EXPECT_EQ(g().flappyGame, true);
-    EXPECT_EQ(platform::audio().getMasterVolume(), 0.5);
+    EXPECT_EQ(platform::audio().masterVolume(), 0.5);
     EXPECT_TRUE(audioLog().empty());
     expectOpensAfter100("minigame_3");
 

@@ -19,7 +19,7 @@ protected:
         }
         for (const char* n : {"menu", "menu_fp", "story_1_5", "menu_category_3", "menu_category_3_fp", "minigame_2"})
             ensureScene(n);
-        app::g().sounds["audio_soundtrack_win"] = audio().loadStream("audio/soundtrack_win.mp3");
+        app::g().sounds["audio_soundtrack_win"] = audio().loadStreaming("audio/soundtrack_win.mp3");
         app::g().gotoSlide = [this](int n, const std::string& mode) { slides.emplace_back(n, mode); };
     }
     void release(const std::string& image) {

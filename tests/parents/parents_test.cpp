@@ -60,7 +60,7 @@ protected:
         g.viewableScreenH = display::visibleHeight();
         g.screenOffsetW = 480 - g.viewableScreenW;
         g.isTablet = system::isTablet();
-        g.sounds["audio_button"] = audio().loadSound("audio/audio_button.mp3");
+        g.sounds["audio_button"] = audio().loadWhole("audio/audio_button.mp3");
         g.sounds["audio_plop2"] = audio().loadEventSound("audio/audio_plop2.mp3");
         for (const char* n : {"menu_start", "menu", "menu_fp", "menu_free_play", "menu_category_1", "menu_category_2",
                               "menu_category_3", "menu_category_4", "menu_category_1_fp", "menu_category_2_fp",
@@ -153,7 +153,7 @@ TEST_F(ParentsTest, KeyDoubleAndTripleTap) {
         EXPECT_EQ(count(events, "eventSound"), c.clicks);  // Android: clicks through the event-sound player
         EXPECT_EQ(count(events, "stop", 18), c.clicks);
         EXPECT_DOUBLE_EQ(key->rotation, c.rotation);
-        EXPECT_DOUBLE_EQ(audio().getVolume(16), 0);
+        EXPECT_DOUBLE_EQ(audio().volume(16), 0);
         advance(490);
         EXPECT_EQ(sceneName(), "dashboard_childLock");
         advance(20);
@@ -171,7 +171,7 @@ TEST_F(ParentsTest, SingleTapBesideThePanelRightAfterTheKeyCancelsTheOpening) {
     tap(20, 300, 1);
     advance(1000);
     EXPECT_EQ(sceneName(), "menu");
-    EXPECT_DOUBLE_EQ(audio().getVolume(16), 0);
+    EXPECT_DOUBLE_EQ(audio().volume(16), 0);
 }
 
 TEST_F(ParentsTest, TabsSpanTheVisibleWidth) {

@@ -62,7 +62,7 @@ class RoundFixture : public GameFixture {
         for (const char* s : {"audio_round", "audio_ready", "audio_go", "audio_flap", "audio_key",
                               "audio_done", "audio_paw", "audio_splat", "audio_button"})
             g.sounds[s] = fakeSound(std::string("audio/") + s + ".mp3");
-        platform::audio().setReservedChannels(app::channel::reserved());  // as start-up does
+        platform::audio().setFixedChannels(app::channel::reserved());  // as start-up does
         g.backgroundNumber = 2;
         g.category = 2;
         g.free_play_mode = false;

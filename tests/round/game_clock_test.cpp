@@ -81,7 +81,7 @@ TEST_F(ClockTest, CountsFortySecondsFromTheFirstQuestionAndEndsTheRoundAsFailed)
     EXPECT_TRUE(app::g().timerStash.empty());
     EXPECT_TRUE(logged("fade", app::channel::titleMusic));
     EXPECT_TRUE(logged("stop", 0));
-    EXPECT_FALSE(platform::audio().isChannelPlaying(app::channel::roundMusic));
+    EXPECT_FALSE(platform::audio().isPlaying(app::channel::roundMusic));
     beforeR(44160);
     EXPECT_EQ(sceneName(), "game");
     afterR(44160);
@@ -201,7 +201,7 @@ TEST_F(ClockTest, APauseDuringTheLastFeedbackDoesNotHoldTheEndOfTheRound) {
     EXPECT_EQ(sceneName(), "gameOver_score");
     EXPECT_EQ(overlay(), "");
     EXPECT_EQ(app::g().roundFailed, "false");
-    EXPECT_DOUBLE_EQ(platform::audio().getMasterVolume(), 0);  // only the overlay's buttons restore it
+    EXPECT_DOUBLE_EQ(platform::audio().masterVolume(), 0);  // only the overlay's buttons restore it
 }
 
 TEST_F(ClockTest, PauseButtonActsOnReleaseAnywhereAndOnlyOnceItsLayerShows) {

@@ -59,7 +59,7 @@ TEST_F(RepeatWordTest, APressPlaysTheCurrentWordOnChannelFiveOverItsFirstPlaying
     EXPECT_DOUBLE_EQ(named("button_replay")->alpha, 1);
     int playingChannels = 0;
     for (int c = 1; c <= platform::Audio::kChannels; ++c)
-        playingChannels += platform::audio().isChannelPlaying(c);
+        playingChannels += platform::audio().isPlaying(c);
     EXPECT_GE(playingChannels, 2);
 
     // A press during a repeat starts the word over; no click either time.

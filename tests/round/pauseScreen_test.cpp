@@ -57,7 +57,7 @@ class PauseTest : public testing_support::GameFixture {
             if (e["sound"] == "audio/audio_button.mp3" && (e["op"] == "eventSound" || e["op"] == "play")) ++n;
         return n;
     }
-    double master() { return platform::audio().getMasterVolume(); }
+    double master() { return platform::audio().masterVolume(); }
 
     testing_support::StubScenes stubs_{"game", "menu_category_2", "menu_category_2_fp"};
     std::shared_ptr<platform::Shape> blocker_;
@@ -68,8 +68,8 @@ class PauseTest : public testing_support::GameFixture {
 TEST_F(PauseTest, OverlaySilencesEverythingWhileTheRoundMusicPlaysOnAndShowsItsButtons) {
     pause();
     EXPECT_DOUBLE_EQ(master(), 0);
-    EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::roundMusic));
-    EXPECT_DOUBLE_EQ(platform::audio().getVolume(app::channel::roundMusic), 0.7);
+    EXPECT_TRUE(platform::audio().isPlaying(app::channel::roundMusic));
+    EXPECT_DOUBLE_EQ(platform::audio().volume(app::channel::roundMusic), 0.7);
     EXPECT_EQ(static_cast<platform::Text*>(named("title_gameOver"))->text(), " GAME PAUSED");
     EXPECT_DOUBLE_EQ(named("title_gameOver")->y, 135);
     EXPECT_DOUBLE_EQ(named("button_replay")->x, kReplayX);
@@ -87,7 +87,7 @@ TEST_F(PauseTest, PlayBringsTheSoundBackHidesTheBlockerResumesTheClockAndClosesT
     platform::audio().setMaxVolume(8, 0.2);
     press(kPlayX, kRowY);
     EXPECT_DOUBLE_EQ(master(), 1);
-    EXPECT_DOUBLE_EQ(platform::audio().getMaxVolume(8), 1);
+    EXPECT_DOUBLE_EQ(platform::audio().maxVolume(8), 1);
     EXPECT_FALSE(blocker_->visible);
     EXPECT_EQ(clicks(), 1);
     advance(1100);
@@ -120,7 +120,7 @@ TEST_F(PauseTest, HomeStopsTheRoundMusicAndOpensTheLevelSelectOfTheMode) {
         startPausedClock();
         pause();
         press(kHomeX, kRowY);
-        EXPECT_FALSE(platform::audio().isChannelPlaying(app::channel::roundMusic));
+        EXPECT_FALSE(platform::audio().isPlaying(app::channel::roundMusic));
         EXPECT_DOUBLE_EQ(master(), 1);
         EXPECT_EQ(clicks(), 1);
         EXPECT_EQ(app::g().timerStash.size(), 3u);  // the round cancels its own as it hides
@@ -148,7 +148,7 @@ TEST_F(PauseTest, ReplayCancelsEverythingWithoutAClickAndStartsTheRoundOver) {
     EXPECT_TRUE(app::g().timerStash.empty());
     EXPECT_TRUE(app::g().transitionStash.empty());
     EXPECT_EQ(clicks(), 0);
-    EXPECT_TRUE(platform::audio().isChannelPlaying(app::channel::roundMusic));  // the new round rewinds it
+    EXPECT_TRUE(platform::audio().isPlaying(app::channel::roundMusic));  // the new round rewinds it
 
     advance(60);
     EXPECT_EQ(sceneName(), "game");

@@ -23,8 +23,8 @@ const std::string kStream = std::string(TIBBLEROO_SOURCE_DIR) + "/tests/fixtures
 constexpr int kFrames = 480;  // 10 ms at 48 kHz
 
 void startSixteen(Mixer& m) {
-    auto whole = m.loadSound(kWhole);
-    auto stream = m.loadStream(kStream);
+    auto whole = m.loadWhole(kWhole);
+    auto stream = m.loadStreaming(kStream);
     for (int c = 1; c <= 8; ++c) m.play(whole, {.channel = c, .loops = -1});
     for (int c = 9; c <= 16; ++c) m.play(stream, {.channel = c, .loops = -1});
     m.serviceStreams();

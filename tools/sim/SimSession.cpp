@@ -151,7 +151,7 @@ json SimSession::handle(const std::string& line) {
         } else if (cmd == "dump") {
             r = {{"objects", dumpObjects()}};
         } else if (cmd == "audio") {
-            r = {{"master", eng.audio().getMasterVolume()},
+            r = {{"master", eng.audio().masterVolume()},
                  {"channels", eng.audio().channelsJson()},
                  {"events", eng.audio().drainEvents()}};
         } else if (cmd == "store") {

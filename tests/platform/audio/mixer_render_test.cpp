@@ -44,7 +44,7 @@ class MixerRenderTest : public testing_support::GameFixture {
     static std::int64_t framesUntilEnd(Mixer& m, int channel) {
         std::vector<float> buf(128);
         std::int64_t n = 0;
-        while (m.isChannelPlaying(channel) && n < 10 * kRate) {
+        while (m.isPlaying(channel) && n < 10 * kRate) {
             m.serviceStreams();
             m.mix(buf.data(), 64);
             n += 64;
@@ -63,8 +63,8 @@ TEST_F(MixerRenderTest, EveryFileKindPlaysItsWholeLengthAtTheMixerRate) {
          {Case{"stereo 44.1k", stereo44k(), kStereoMs}, Case{"mono 22.05k", mono22k(), kMonoMs}}) {
         SCOPED_TRACE(c.name);
         Mixer whole(decoding()), stream(decoding());
-        auto ws = whole.loadSound(c.path);
-        auto ss = stream.loadStream(c.path);
+        auto ws = whole.loadWhole(c.path);
+        auto ss = stream.loadStreaming(c.path);
         EXPECT_NEAR(ws->durationMs, c.ms, 2);
         ASSERT_EQ(whole.play(ws, {.channel = 1}), 1);
         ASSERT_EQ(stream.play(ss, {.channel = 1}), 1);
@@ -92,20 +92,20 @@ TEST_F(MixerRenderTest, ChannelVolumeIsCappedByItsMaximumAndScaledByTheMaster) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.volume << " " << c.maxVolume << " " << c.master);
         Mixer m(decoding());
-        auto s = m.loadSound(stereo44k());
+        auto s = m.loadWhole(stereo44k());
         m.play(s, {.channel = 6});
         m.setVolume(6, c.volume);
         m.setMaxVolume(6, c.maxVolume);
         m.setMasterVolume(c.master);
         EXPECT_NEAR(peak(render(m, 100), 0, 100), kTonePeak * c.level, 0.02);
-        EXPECT_TRUE(m.isChannelPlaying(6));
+        EXPECT_TRUE(m.isPlaying(6));
     }
 }
 
 TEST_F(MixerRenderTest, EventSoundsIgnoreChannelStopsAndTheMasterVolume) {
     Mixer m(decoding());
     auto click = m.loadEventSound(mono22k());
-    auto music = m.loadSound(stereo44k());
+    auto music = m.loadWhole(stereo44k());
     m.play(music, {.channel = 16});
     m.setMasterVolume(0);
     m.playEventSound(click);
@@ -121,17 +121,17 @@ TEST_F(MixerRenderTest, EventSoundsIgnoreChannelStopsAndTheMasterVolume) {
 
 TEST_F(MixerRenderTest, AFadeRampsTheLevelAndTheChannelPlaysOnAtZero) {
     Mixer m(decoding());
-    auto s = m.loadStream(stereo44k());
+    auto s = m.loadStreaming(stereo44k());
     m.play(s, {.channel = 8, .loops = -1});
     m.fade(8, 200, 0);
     const auto out = render(m, 300);
     EXPECT_NEAR(peak(out, 0, 5), kTonePeak, 0.03);
     EXPECT_NEAR(peak(out, 98, 102), kTonePeak / 2, 0.03);
     EXPECT_EQ(peak(out, 200, 300), 0);
-    EXPECT_TRUE(m.isChannelPlaying(8));
+    EXPECT_TRUE(m.isPlaying(8));
     // Fade-in on play: from silence up to the channel's volume.
     Mixer n(decoding());
-    auto w = n.loadSound(stereo44k());
+    auto w = n.loadWhole(stereo44k());
     n.play(w, {.channel = 2, .fadeIn = 100});
     const auto in = render(n, 150);
     EXPECT_LT(peak(in, 0, 5), 0.05);
@@ -141,8 +141,8 @@ TEST_F(MixerRenderTest, AFadeRampsTheLevelAndTheChannelPlaysOnAtZero) {
 
 TEST_F(MixerRenderTest, RewoundAndLoopedStreamsStartOverFromTheirFirstFrame) {
     Mixer m(decoding()), fresh(decoding());
-    auto s = m.loadStream(mono22k());
-    auto f = fresh.loadStream(mono22k());
+    auto s = m.loadStreaming(mono22k());
+    auto f = fresh.loadStreaming(mono22k());
     m.play(s, {.channel = 3, .loops = 1});
     fresh.play(f, {.channel = 3});
     const auto start = render(fresh, 50);
@@ -160,7 +160,7 @@ TEST_F(MixerRenderTest, RewoundAndLoopedStreamsStartOverFromTheirFirstFrame) {
 
 TEST_F(MixerRenderTest, ReleasingAPlayingSoundSilencesItAtOnce) {
     Mixer m(decoding());
-    auto s = m.loadSound(stereo44k());
+    auto s = m.loadWhole(stereo44k());
     m.play(s, {.channel = 6});
     m.playEventSound(s);
     render(m, 50);

@@ -19,8 +19,8 @@ class SdlAudioTest : public testing_support::GameFixture {};
 
 TEST_F(SdlAudioTest, ASoundPlaysThroughTheDeviceAndCompletesInUpdate) {
     auto a = makeSdlAudio();
-    auto whole = a->loadSound(audio_test::mono22k());
-    auto stream = a->loadStream(audio_test::mono22k());
+    auto whole = a->loadWhole(audio_test::mono22k());
+    auto stream = a->loadStreaming(audio_test::mono22k());
     auto click = a->loadEventSound(audio_test::mono22k());
     ASSERT_FALSE(whole->missing);
     int completed = 0;
@@ -38,7 +38,7 @@ TEST_F(SdlAudioTest, ASoundPlaysThroughTheDeviceAndCompletesInUpdate) {
         a->update(0);
     }
     EXPECT_EQ(completed, 2);
-    EXPECT_FALSE(a->isChannelPlaying(0));
+    EXPECT_FALSE(a->isPlaying(0));
     a.reset();  // closes the device and its threads cleanly
 }
 
