@@ -19,7 +19,7 @@ std::optional<int> FrameTable::getFrameIndex(const std::string& frameName) const
 }
 
 platform::SheetRef makeSheet(const std::string& moduleName) {
-    auto* table = platform::require<FrameTable>(moduleName);
+    auto* table = platform::module<FrameTable>(moduleName);
     if (!table) {
         platform::logLine("no frame table named " + moduleName);
         return nullptr;

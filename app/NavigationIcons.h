@@ -5,10 +5,10 @@
 // view at once. Press: capture, opacity 0.5, click; release: opacity 1, then the icon's
 // scene change through a 10 or 100 ms one-shot timer (never registered).
 //
-//   platform::require<app::ModuleIconBack>("module_icon_back")->insert_module_icon_back();
-//   platform::require<app::ModuleIconBack>("module_icon_back_fp")->insert_module_icon_back();
-//   platform::require<app::ModuleIconHome>("module_icon_home")->insert_module_icon_home();
-//   platform::require<app::ModuleIconSettings>("module_icon_settings")->insert_module_icon_settings();
+//   platform::module<app::ModuleIconBack>("module_icon_back")->insert_module_icon_back();
+//   platform::module<app::ModuleIconBack>("module_icon_back_fp")->insert_module_icon_back();
+//   platform::module<app::ModuleIconHome>("module_icon_home")->insert_module_icon_home();
+//   platform::module<app::ModuleIconSettings>("module_icon_settings")->insert_module_icon_settings();
 #include <functional>
 #include <memory>
 #include <string>

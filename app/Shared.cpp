@@ -31,7 +31,7 @@ PLATFORM_REGISTER_MODULE(EffectPlayer, "effect_player");
 }  // namespace
 
 void loadEffects() {
-    auto* player = platform::require<EffectPlayer>("effect_player");
+    auto* player = platform::module<EffectPlayer>("effect_player");
     for (std::size_t i = 0; i < std::size(kEffects); ++i) {
         if (!player->sounds[i]) player->sounds[i] = platform::audio().loadWhole(kEffects[i].file);
         platform::audio().setVolume(kEffects[i].channel, 1);
@@ -41,7 +41,7 @@ void loadEffects() {
 void playSound(const std::string& name) {
     for (std::size_t i = 0; i < std::size(kEffects); ++i) {
         if (name != kEffects[i].name) continue;
-        auto* player = platform::require<EffectPlayer>("effect_player");
+        auto* player = platform::module<EffectPlayer>("effect_player");
         if (!player || !player->sounds[i]) return;
         // Each effect cuts off its own previous play (and a click sharing its channel).
         platform::audio().stop(kEffects[i].channel);

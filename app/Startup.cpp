@@ -67,7 +67,7 @@ void startup() {
     //    the key-value store (the engine's store), the table-file module and JSON
     //    (nlohmann::json) are reachable from every scene.
     s.isTablet = platform::system::isTablet();
-    platform::require<Utility>("utility");
+    platform::module<Utility>("utility");
 
     // 4. Fonts. fontName_4 stays unset on purpose: its texts use the default font.
     s.fontName_1 = "Lato-Bold";

@@ -2,7 +2,7 @@
 // The table-file module "utility": saves a table as a JSON text file in the documents
 // folder, reads one back, and turns a date-and-time text into a time stamp (seconds on
 // the wall clock's scale, the scale of platform::system::epochSeconds()). Keeps no state.
-// Loaded by name: platform::require<app::Utility>("utility").
+// Loaded by name: platform::module<app::Utility>("utility").
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>

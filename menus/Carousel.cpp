@@ -162,11 +162,11 @@ void Carousel::create() {
         tween::from(titleLayer, {.y = -60, .time = 1000, .easing = easing::outQuad});
     }
 
-    if (auto* home = require<app::ModuleIconHome>("module_icon_home")) {
+    if (auto* home = module<app::ModuleIconHome>("module_icon_home")) {
         home->insert_module_icon_home();
         if (g.iconHome) background->insert(g.iconHome);
     }
-    if (auto* settings = require<app::ModuleIconSettings>("module_icon_settings")) {
+    if (auto* settings = module<app::ModuleIconSettings>("module_icon_settings")) {
         settings->insert_module_icon_settings();
         if (g.iconSettings) background->insert(g.iconSettings);
     }

@@ -203,11 +203,11 @@ void LevelSelect::create() {
                  25);
     if (mission_ == 1) slideTitleIn(titleLayer);
 
-    if (auto* back = require<app::ModuleIconBack>(freePlay_ ? "module_icon_back_fp" : "module_icon_back")) {
+    if (auto* back = module<app::ModuleIconBack>(freePlay_ ? "module_icon_back_fp" : "module_icon_back")) {
         back->insert_module_icon_back();
         if (g.iconBack) background->insert(g.iconBack);
     }
-    if (auto* settings = require<app::ModuleIconSettings>("module_icon_settings")) {
+    if (auto* settings = module<app::ModuleIconSettings>("module_icon_settings")) {
         settings->insert_module_icon_settings();
         if (g.iconSettings) background->insert(g.iconSettings);
     }

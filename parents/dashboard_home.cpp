@@ -46,7 +46,7 @@ void contact() {
     m.subject = "Message for Quorvel Apps";
     m.body = "Enter your message here.\n\nFrom,\n\n";
     if (!native().composeMail(m)) {
-        native().showAlert({"Error", "Please setup the email application on your device first and then try again.",
+        native().openAlert({"Error", "Please setup the email application on your device first and then try again.",
                             {"OK"}, nullptr});
     }
 }

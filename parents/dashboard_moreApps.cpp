@@ -53,7 +53,7 @@ private:
         if (visit != visit_ || !view()) return;
         if (!connected) {
             internetAvailable_ = false;
-            native().showAlert({"Internet Connection Required",
+            native().openAlert({"Internet Connection Required",
                                 "This page requires you have an active internet connection in order to view it.",
                                 {"OK"}, nullptr});
             return;

@@ -56,7 +56,7 @@ public:
     }
 
     static void alertBox_resetAll() {
-        native().showAlert({"Reset Data?", "This will delete all the saved scores. Do you want to continue?",
+        native().openAlert({"Reset Data?", "This will delete all the saved scores. Do you want to continue?",
                             {"Reset", "Cancel"}, [](int index) {
                                 if (index != 1) return;  // "Cancel", or closed without a button
                                 system::removeFile(system::documentPath("preference.bin"));

@@ -281,7 +281,7 @@ void Game::makeDogs() {
 }
 
 void Game::makeRepeatButton() {
-    repeatModule_ = platform::require<RepeatWordModule>("module_repeat_word");
+    repeatModule_ = platform::module<RepeatWordModule>("module_repeat_word");
     if (!repeatModule_) return;
     repeatModule_->repeatSound.reset();
     repeatModule_->insert_module_repeat_word();

@@ -300,7 +300,7 @@ void GameOverScore::showStars() {
         r.applauseAt, [](const platform::TimerEvent&) { app::playShared("audio_applause"); });
     // Saved before the row appears, so no button can leave with the result unsaved.
     if (!(g.free_play_mode && *g.free_play_mode)) {
-        if (auto* writer = platform::require<progress::StarsWriter>(progress::starsModuleName(r.stars)))
+        if (auto* writer = platform::module<progress::StarsWriter>(progress::starsModuleName(r.stars)))
             writer->whichRound();
     }
     showButtonRow(r.slideDelay);

@@ -172,7 +172,7 @@ LevelTileModule* requireTile(int mission, int round) {
                           std::to_string(round));
         return nullptr;
     }
-    return platform::require<LevelTileModule>(moduleName(mission, round));
+    return platform::module<LevelTileModule>(moduleName(mission, round));
 }
 
 namespace {

@@ -120,8 +120,8 @@ private:
 };
 
 template <class T>
-T* require(const std::string& name) {
-    return Engine::get().scenes().require<T>(name);
+T* module(const std::string& name) {
+    return Engine::get().scenes().module<T>(name);
 }
 
 }  // namespace platform

@@ -568,7 +568,7 @@ std::shared_ptr<ScrollView> makeScrollView(Group* parent, const ScrollViewOption
 }
 
 void captureTouch(DisplayObject* obj) { Engine::get().input().captureTouch(obj); }
-DisplayObject* focus() { return Engine::get().input().focus(); }
+DisplayObject* touchCapture() { return Engine::get().input().touchCapture(); }
 
 double designWidth() { return 480; }
 double designHeight() { return 320; }

@@ -147,7 +147,7 @@ public:
     virtual void insertAt(std::size_t index, const ObjectRef& obj);
     void remove(DisplayObject* obj);
     void removeAll();
-    std::size_t numChildren() const { return children_.size(); }
+    std::size_t childCount() const { return children_.size(); }
     const ObjectRef& child(std::size_t i) const { return children_.at(i); }
     const std::vector<ObjectRef>& children() const { return children_; }
     void raise(DisplayObject* obj);
@@ -361,7 +361,7 @@ std::shared_ptr<ScrollView> makeScrollView(Group* parent, const ScrollViewOption
 Stage& stage();
 // The object that has the touch focus receives every later phase alone. null clears it.
 void captureTouch(DisplayObject* obj);
-DisplayObject* focus();
+DisplayObject* touchCapture();
 
 // Screen: content 480 x 320 scaled uniformly to cover the device, overflow cropped equally.
 double designWidth();           // 480

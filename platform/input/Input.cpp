@@ -55,7 +55,7 @@ void Input::captureTouch(DisplayObject* obj) {
     focusRaw_ = obj;
 }
 
-DisplayObject* Input::focus() const {
+DisplayObject* Input::touchCapture() const {
     auto f = focus_.lock();
     return f ? f.get() : nullptr;
 }

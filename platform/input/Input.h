@@ -49,7 +49,7 @@ public:
     void removeScreenTouchListener(std::uint64_t id);
 
     void captureTouch(DisplayObject* obj);
-    DisplayObject* focus() const;
+    DisplayObject* touchCapture() const;
     void clear();
 
     // Tap recognition thresholds.

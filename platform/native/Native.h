@@ -52,7 +52,7 @@ public:
 class Native {
 public:
     virtual ~Native() = default;
-    virtual void showAlert(AlertOptions o) = 0;
+    virtual void openAlert(AlertOptions o) = 0;
     // Closes the alert on top without a button (its callback gets 0).
     virtual void closeAlert() = 0;
     virtual bool openAddress(const std::string& url) = 0;

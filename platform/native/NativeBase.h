@@ -16,7 +16,7 @@ class NativeBase : public Native {
     NativeBase();
     ~NativeBase() override;
 
-    void showAlert(AlertOptions o) override { alerts_.show(std::move(o)); }
+    void openAlert(AlertOptions o) override { alerts_.show(std::move(o)); }
     void closeAlert() override { alerts_.close(0); }
     bool escape() override { return alerts_.close(0); }
     nlohmann::json alertJson() const override { return alerts_.json(); }

@@ -125,7 +125,7 @@ void hashObject(const DisplayObject& o, Hasher& hs) {
                 hs.color(sv.backgroundColor);
             }
             const auto& g = static_cast<const Group&>(o);
-            hs.mix(g.numChildren());
+            hs.mix(g.childCount());
             for (const auto& c : g.children()) hashObject(*c, hs);
             break;
         }

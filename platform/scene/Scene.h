@@ -91,7 +91,7 @@ public:
     // Loads a module once per run; null for an unknown name.
     Module* loadModule(const std::string& name);
     template <class T>
-    T* require(const std::string& name) {
+    T* module(const std::string& name) {
         return dynamic_cast<T*>(loadModule(name));
     }
 

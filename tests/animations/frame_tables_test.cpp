@@ -71,7 +71,7 @@ bool same(const platform::Frame& a, const platform::Frame& b) {
 class FrameTableTest : public testing_support::GameFixture {
   protected:
     const FrameTable& table(const std::string& name) {
-        auto* t = platform::require<FrameTable>(name);
+        auto* t = platform::module<FrameTable>(name);
         EXPECT_NE(t, nullptr) << name;
         return *t;
     }

@@ -51,13 +51,13 @@ TEST_F(IconTest, EachIconOpensItsTargetAfterItsDelay) {
         const std::string m = c.module;
         std::shared_ptr<platform::Image> icon;
         if (m == "module_icon_home") {
-            platform::require<app::ModuleIconHome>(m)->insert_module_icon_home();
+            platform::module<app::ModuleIconHome>(m)->insert_module_icon_home();
             icon = g().iconHome;
         } else if (m == "module_icon_settings") {
-            platform::require<app::ModuleIconSettings>(m)->insert_module_icon_settings();
+            platform::module<app::ModuleIconSettings>(m)->insert_module_icon_settings();
             icon = g().iconSettings;
         } else {
-            platform::require<app::ModuleIconBack>(m)->insert_module_icon_back();
+            platform::module<app::ModuleIconBack>(m)->insert_module_icon_back();
             icon = g().iconBack;
         }
         ASSERT_TRUE(icon);
@@ -86,9 +86,9 @@ TEST_F(IconTest, EachIconOpensItsTargetAfterItsDelay) {
 }
 
 TEST_F(IconTest, SettingsAnswersOneReleaseAndBackIconsStayLive) {
-    platform::require<app::ModuleIconSettings>("module_icon_settings")->insert_module_icon_settings();
+    platform::module<app::ModuleIconSettings>("module_icon_settings")->insert_module_icon_settings();
     insert(g().iconSettings);
-    platform::require<app::ModuleIconBack>("module_icon_back")->insert_module_icon_back();
+    platform::module<app::ModuleIconBack>("module_icon_back")->insert_module_icon_back();
     insert(g().iconBack);
     press(54, 20);
     audioLog();
@@ -103,8 +103,8 @@ TEST_F(IconTest, SettingsAnswersOneReleaseAndBackIconsStayLive) {
 TEST_F(IconTest, IconsSitInTheVisibleCornerOnA4To3Screen) {
     bootApp({.pixelWidth = 1024, .pixelHeight = 768});
     app::startup();
-    platform::require<app::ModuleIconBack>("module_icon_back_fp")->insert_module_icon_back();
-    platform::require<app::ModuleIconSettings>("module_icon_settings")->insert_module_icon_settings();
+    platform::module<app::ModuleIconBack>("module_icon_back_fp")->insert_module_icon_back();
+    platform::module<app::ModuleIconSettings>("module_icon_settings")->insert_module_icon_settings();
     EXPECT_NEAR(g().iconBack->x, 53.3333 / 2 + 20, 1e-3);
     EXPECT_NEAR(g().iconSettings->x, 53.3333 / 2 + 54, 1e-3);
     EXPECT_EQ(g().iconBack->y, 20);

@@ -92,7 +92,7 @@ TEST_F(StartupTest, LeavesTheSharedValuesAndOpensTheTitle) {
     EXPECT_FALSE(g().sounds["audio_round"]->stream);
     EXPECT_EQ(g().sounds.size(), 19u);
     EXPECT_EQ(sceneName(), "menu_start");
-    EXPECT_NE(platform::require<platform::Module>("utility"), nullptr);
+    EXPECT_NE(platform::module<platform::Module>("utility"), nullptr);
     auto& world = platform::physics();
     EXPECT_TRUE(world.isRunning());
     EXPECT_EQ(world.scale(), 60);

@@ -18,7 +18,7 @@ namespace {
 
 class UtilityTest : public testing_support::GameFixture {
   protected:
-    Utility* utility() { return platform::require<Utility>("utility"); }
+    Utility* utility() { return platform::module<Utility>("utility"); }
 };
 
 // Runs the body with the process's local zone set to tz, then puts it back.

@@ -43,10 +43,10 @@ TEST_F(LevelSelectTest, EmptyStoreOnEachMission) {
         EXPECT_EQ(g().category, m);
 
         // Layers: background, tiles (18 up), title, and the warning layer on missions 2-4.
-        ASSERT_EQ(view().numChildren(), m == 1 ? 3u : 4u);
+        ASSERT_EQ(view().childCount(), m == 1 ? 3u : 4u);
         auto& tiles = dynamic_cast<platform::Group&>(*view().child(1));
         EXPECT_EQ(tiles.y, -18);
-        ASSERT_EQ(tiles.numChildren(), 12u * 6 + 3 + 2);
+        ASSERT_EQ(tiles.childCount(), 12u * 6 + 3 + 2);
         EXPECT_EQ(tiles.child(0), tile(1));
         EXPECT_EQ(tiles.child(1), g().text_game_1_R[1]);
         EXPECT_EQ(tiles.child(2), g().text_game_1_R_1[1]);
@@ -156,7 +156,7 @@ TEST_F(LevelSelectTest, TilePressStopsTheMusicAndTheReleaseAnywhereStartsTheRoun
     advance(50);
     EXPECT_EQ(sceneName(), "game");
     EXPECT_EQ(*built["game"], 1);
-    EXPECT_EQ(platform::display::focus(), nullptr);
+    EXPECT_EQ(platform::display::touchCapture(), nullptr);
 
     open("menu_category_1");
     press(tileX(1), tileY(1));
@@ -274,10 +274,10 @@ TEST_F(LevelSelectTest, FreePlayTilesAreAllOpenAndShowNoProgress) {
         open(name);
         EXPECT_EQ(g().pageName, name);
         EXPECT_EQ(g().category, m);
-        ASSERT_EQ(view().numChildren(), 3u);
+        ASSERT_EQ(view().childCount(), 3u);
         auto& tiles = dynamic_cast<platform::Group&>(*view().child(1));
         EXPECT_EQ(tiles.y, -18);
-        ASSERT_EQ(tiles.numChildren(), 36u);  // scroll, number, label; nothing else
+        ASSERT_EQ(tiles.childCount(), 36u);  // scroll, number, label; nothing else
         for (int r = 1; r <= 12; ++r) {
             EXPECT_EQ(tiles.child(3 * (r - 1)), tile(r));
             EXPECT_EQ(tiles.child(3 * (r - 1) + 1), g().text_game_1_R[r]);

@@ -22,7 +22,7 @@ public:
     std::vector<std::shared_ptr<WebView>> views;
     std::vector<std::string> requested;
 
-    void showAlert(AlertOptions o) override { inner->showAlert(std::move(o)); }
+    void openAlert(AlertOptions o) override { inner->openAlert(std::move(o)); }
     void closeAlert() override { inner->closeAlert(); }
     bool openAddress(const std::string& u) override { return inner->openAddress(u); }
     bool canComposeMail() const override { return mailWorks; }

@@ -27,7 +27,7 @@ class RepeatWordTest : public testing_support::RoundFixture {
 }  // namespace
 
 TEST_F(RepeatWordTest, EachCallMakesANewButtonAtTheTopCentre) {
-    auto* m = platform::require<round_scene::RepeatWordModule>("module_repeat_word");
+    auto* m = platform::module<round_scene::RepeatWordModule>("module_repeat_word");
     ASSERT_NE(m, nullptr);
     m->insert_module_repeat_word();
     auto first = m->button_replay;

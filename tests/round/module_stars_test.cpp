@@ -15,7 +15,7 @@ class StarsWriterTest : public testing_support::GameFixture {
   protected:
     void write(int stars, const std::string& round) {
         app::g().currentRound = round;
-        auto* w = platform::require<progress::StarsWriter>(progress::starsModuleName(stars));
+        auto* w = platform::module<progress::StarsWriter>(progress::starsModuleName(stars));
         ASSERT_NE(w, nullptr);
         w->whichRound();
     }
@@ -75,7 +75,7 @@ TEST_F(StarsWriterTest, LaterResultsOverwriteTheStarsButNeverTakeBackACompletion
 
 TEST_F(StarsWriterTest, AbsentRoundSavesNothingAndResultsSurviveARestart) {
     app::g().currentRound.reset();
-    platform::require<progress::StarsWriter>("module_stars_3")->whichRound();
+    platform::module<progress::StarsWriter>("module_stars_3")->whichRound();
     EXPECT_TRUE(stored().empty());
 
     write(2, "2_5");

@@ -75,7 +75,7 @@ TEST_F(LevelTileTest, EmptyStoreShowsEveryTileLockedButTheFirstAndSavesNothing) 
             }
         }
     EXPECT_TRUE(store().all().empty());
-    EXPECT_EQ(engine().stage().sceneLayer->numChildren(), 0u);  // no object left behind
+    EXPECT_EQ(engine().stage().sceneLayer->childCount(), 0u);  // no object left behind
 }
 
 TEST_F(LevelTileTest, GridStarsAndBadgesStandWhereTheLevelSelectExpectsThem) {
@@ -311,7 +311,7 @@ TEST_F(LevelTileTest, EachModuleDrawsItsOwnRoundWhateverTheSharedGlobalHolds) {
     EXPECT_EQ(tiles::requireTile(1, 5), m15);  // loaded once: the same table
     EXPECT_EQ(m15->functionName(), "insert_game_1_5");
     EXPECT_EQ(m25->functionName(), "insert_game_1_5");
-    EXPECT_EQ(platform::require<tiles::LevelTileModule>("module_game_4_12")->round(), 12);
+    EXPECT_EQ(platform::module<tiles::LevelTileModule>("module_game_4_12")->round(), 12);
     EXPECT_EQ(tiles::requireTile(5, 1), nullptr);
 
     store().set("game_1_5_isPlayable", 1.0);

@@ -91,12 +91,12 @@ TEST_F(DisplayTest, InsertRemoveAndOrderOfChildren) {
     EXPECT_EQ(g->child(1), a);
     auto other = display::makeGroup();
     other->insert(a);  // moves it
-    EXPECT_EQ(g->numChildren(), 1u);
+    EXPECT_EQ(g->childCount(), 1u);
     EXPECT_EQ(a->parent(), other.get());
     b->detach();
     EXPECT_TRUE(b->isRemoved());
     b->detach();  // twice: harmless
-    EXPECT_EQ(g->numChildren(), 0u);
+    EXPECT_EQ(g->childCount(), 0u);
 }
 
 TEST_F(DisplayTest, TextIsMeasuredWhenMadeAndWrapsToItsWidth) {

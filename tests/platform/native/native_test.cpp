@@ -42,7 +42,7 @@ TEST_F(NativeTest, AlertIsDrawnOverEverythingAndIsModal) {
     loop::addScreenTouchListener([&](TouchEvent&) { return ++screen, true; });
 
     std::vector<int> answers;
-    native().showAlert({"Reset Data?",
+    native().openAlert({"Reset Data?",
                         "This will delete all the saved scores. Do you want to continue?",
                         {"Reset", "Cancel"},
                         [&](int i) { answers.push_back(i); }});
@@ -84,8 +84,8 @@ TEST_F(NativeTest, AlertIsDrawnOverEverythingAndIsModal) {
 TEST_F(NativeTest, EscapeStackingAndPressesByNumber) {
     std::vector<std::string> log;
     EXPECT_FALSE(native().escape());
-    native().showAlert({"First", "", {"OK"}, [&](int i) { log.push_back("first " + std::to_string(i)); }});
-    native().showAlert({"Second", "three buttons stand one above the other", {"A", "B", "C"}, [&](int i) {
+    native().openAlert({"First", "", {"OK"}, [&](int i) { log.push_back("first " + std::to_string(i)); }});
+    native().openAlert({"Second", "three buttons stand one above the other", {"A", "B", "C"}, [&](int i) {
                             log.push_back("second " + std::to_string(i));
                         }});
     EXPECT_EQ(native().alertJson()["title"], "Second");
@@ -99,7 +99,7 @@ TEST_F(NativeTest, EscapeStackingAndPressesByNumber) {
     EXPECT_FALSE(dumped("alert"));
 
     // A callback may show the next alert.
-    native().showAlert({"One", "", {"OK"}, [](int) { native().showAlert({"Two", "", {"OK"}, nullptr}); }});
+    native().openAlert({"One", "", {"OK"}, [](int) { native().openAlert({"Two", "", {"OK"}, nullptr}); }});
     native().pressAlertButton(1);
     EXPECT_EQ(native().alertJson()["title"], "Two");
     native().closeAlert();

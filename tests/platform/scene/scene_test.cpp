@@ -108,7 +108,7 @@ TEST_F(SceneTest, OverlayLeavesTheSceneBeneathAloneAndIsDiscardedWhenClosedOrWhe
     EXPECT_EQ(journal().at(0), "P3 load");  // its next showing runs create again
     scenes().switchTo("test_scene_b");
     EXPECT_EQ(scenes().overlayName(), "");
-    EXPECT_EQ(engine().stage().overlayLayer->numChildren(), 0u);
+    EXPECT_EQ(engine().stage().overlayLayer->childCount(), 0u);
 }
 
 TEST_F(SceneTest, RequestMadeDuringAChangeRunsAfterIt) {
