@@ -313,7 +313,7 @@ void GameOverScore::showButtonRow(double slideDelay) {
         buttonLayer_, {.y = 0, .time = 1000, .delay = slideDelay, .easing = platform::easing::outQuad});
 }
 
-// The buttons take no focus and play no click: a release over a button acts wherever
+// The buttons capture no touch and play no click: a release over a button acts wherever
 // the touch began, and a touch that slides off leaves it dimmed.
 void GameOverScore::attachButton(const std::shared_ptr<platform::Image>& button,
                                  void (GameOverScore::*act)()) {

@@ -1,6 +1,6 @@
 #pragma once
 // The display tree. All positions and sizes are content units of the 480 x 320 design;
-// rotation is in degrees, clockwise. An object is placed by its anchor point (the centre
+// rotation is in degrees, clockwise. An object is placed by its origin point (the centre
 // unless originX/originY say otherwise) in its parent's coordinates; a group moves,
 // scales, rotates and fades everything in it; later children draw above earlier ones.
 //
@@ -114,7 +114,7 @@ public:
     Affine screenTransform() const;  // own units -> content (screen) units
     Point toScreen(double lx, double ly) const { return screenTransform().apply({lx, ly}); }
     Point fromScreen(double cx, double cy) const { return screenTransform().inverse().apply({cx, cy}); }
-    // Own-unit box of the object's drawing (anchor applied).
+    // Own-unit box of the object's drawing (origin applied).
     virtual Bounds localBounds() const;
     // Axis-aligned box of the object on screen, in content units.
     Bounds screenBounds() const;
@@ -359,7 +359,7 @@ std::shared_ptr<Sprite> makeSprite(Group* parent, const SheetRef& sheet, std::ve
 std::shared_ptr<ScrollView> makeScrollView(Group* parent, const ScrollViewOptions& o);
 
 Stage& stage();
-// The object that has the touch focus receives every later phase alone. null clears it.
+// The object that has captured the touch receives every later phase alone. null clears it.
 void captureTouch(DisplayObject* obj);
 DisplayObject* touchCapture();
 

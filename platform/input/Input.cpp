@@ -47,16 +47,16 @@ void Input::deliverQueued(double now) {
 
 void Input::captureTouch(DisplayObject* obj) {
     if (!obj) {
-        focus_.reset();
-        focusRaw_ = nullptr;
+        captured_.reset();
+        capturedRaw_ = nullptr;
         return;
     }
-    focus_ = obj->weak_from_this();
-    focusRaw_ = obj;
+    captured_ = obj->weak_from_this();
+    capturedRaw_ = obj;
 }
 
 DisplayObject* Input::touchCapture() const {
-    auto f = focus_.lock();
+    auto f = captured_.lock();
     return f ? f.get() : nullptr;
 }
 
@@ -93,11 +93,11 @@ void Input::deliverTouch(TouchPhase phase, double x, double y, double now) {
     e.time = now;
 
     bool handled = false;
-    if (auto f = focus_.lock(); f && !f->isRemoved() && f->inStage()) {
+    if (auto f = captured_.lock(); f && !f->isRemoved() && f->inStage()) {
         f->dispatchTouch(e);
-        handled = true;  // the focus owner takes the touch alone
+        handled = true;  // the capturing object takes the touch alone
     } else {
-        if (!focus_.expired() || focusRaw_) captureTouch(nullptr);
+        if (!captured_.expired() || capturedRaw_) captureTouch(nullptr);
         std::vector<std::shared_ptr<DisplayObject>> all;
         collect(Engine::get().stage(), all);
         for (auto it = all.rbegin(); it != all.rend() && !handled; ++it) {

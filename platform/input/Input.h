@@ -1,7 +1,7 @@
 #pragma once
 // Touch and tap input, one touch at a time, in content units.
 //
-// A touch phase goes to the object that has the focus, alone, wherever the finger is.
+// A touch phase goes to the object that has captured the touch, alone, wherever the finger is.
 // Otherwise it goes to the topmost hittable object under the finger that has a touch
 // listener, and on down until a listener returns true; then to the screen-wide
 // listeners. A tap goes topmost first and on down until a listener returns true.
@@ -66,8 +66,8 @@ private:
         int count;
     };
     std::deque<Queued> queue_;
-    std::weak_ptr<DisplayObject> focus_;
-    DisplayObject* focusRaw_ = nullptr;
+    std::weak_ptr<DisplayObject> captured_;
+    DisplayObject* capturedRaw_ = nullptr;
     std::vector<std::pair<std::uint64_t, std::function<bool(TouchEvent&)>>> screen_;
     std::uint64_t nextId_ = 1;
     double startX_ = 0, startY_ = 0, startT_ = 0;

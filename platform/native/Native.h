@@ -1,5 +1,5 @@
 #pragma once
-// Native services: alerts, web addresses, the mail composer, the store page, a TCP
+// Native services: alerts, web addresses, the mail form, the store page, a TCP
 // connectivity probe and an embedded web view. Headless, all of them are recorded so
 // tests can read them and press alert buttons.
 //

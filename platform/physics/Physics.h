@@ -50,7 +50,7 @@ struct BodyOptions {
     double density = kDefaultDensity;
     double friction = kDefaultFriction;
     double bounce = kDefaultBounce;
-    // Rectangle: the object's own box (anchor and scale applied).
+    // Rectangle: the object's own box (origin and scale applied).
     // Line: a chain of edges through `line` (object's own units); when empty, the points of
     //   a Line object.
     // Outline: the traced outline stretched over the object's box; an empty outline gives

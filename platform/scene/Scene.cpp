@@ -105,7 +105,7 @@ void SceneManager::finish() {
     busy_ = true;
     if (p.from && p.from != p.to) {
         p.from->hide(Phase::After);
-        if (recycle_) dropView(p.from);
+        if (dropHiddenViews_) dropView(p.from);
         else if (p.from->view_) p.from->view_->detach();
     }
     if (p.to->view_) p.to->show(Phase::After);

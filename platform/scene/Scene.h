@@ -3,7 +3,7 @@
 //
 // A request for scene B while A shows runs: A hide(before) -> B create, if B has no view
 // -> B show(before) -> the effect, if any -> A hide(after) -> A's view dropped (destroy) if
-// recycling is on -> B show(after). So B exists when the request returns, and a cancel of
+// hidden views are dropped -> B show(after). So B exists when the request returns, and a cancel of
 // all that A makes as it begins to hide never reaches what B registers while it is built.
 // A request for the scene on show does nothing. Removing a scene drops its view and
 // forgets the scene object, so the next request builds it as new, module state and all.
@@ -85,8 +85,8 @@ public:
     Scene* overlay() const;
     Scene* find(const std::string& name) const;  // a loaded scene, or null
     bool isKnown(const std::string& name) const;
-    void setDropHiddenViews(bool on) { recycle_ = on; }
-    bool dropsHiddenViews() const { return recycle_; }
+    void setDropHiddenViews(bool on) { dropHiddenViews_ = on; }
+    bool dropsHiddenViews() const { return dropHiddenViews_; }
 
     // Loads a module once per run; null for an unknown name.
     Module* loadModule(const std::string& name);
@@ -120,7 +120,7 @@ private:
     Scene* overlay_ = nullptr;
     std::optional<Pending> pending_;
     std::vector<std::pair<std::string, SceneOptions>> queued_;
-    bool recycle_ = true;
+    bool dropHiddenViews_ = true;
     bool busy_ = false;
 };
 

@@ -245,7 +245,7 @@ TEST_F(ResultScreenTest, ReleaseActsWhereverTheTouchBeganAndLeavingDiscardsTheRo
     ASSERT_NE(roundBefore, nullptr);
     won(0, 10);
     open();
-    EXPECT_NE(engine().scenes().find("game"), nullptr);  // recycled, not yet removed
+    EXPECT_NE(engine().scenes().find("game"), nullptr);  // hidden, not yet discarded
     advanceTo(2000);
 
     // A touch that slides off Home leaves it dimmed and does nothing.

@@ -1,5 +1,5 @@
 #pragma once
-// Native services on the desktop: addresses, the store page and the mail composer go to
+// Native services on the desktop: addresses, the store page and the mail form go to
 // the desktop's own handlers through SDL_OpenURL (which runs xdg-open without a shell);
 // the probe uses real sockets. The web view opens its pages in the desktop's browser
 // instead of inside the game window: an embedded browser engine would tie the game to one

@@ -53,7 +53,7 @@ TEST_F(InputTest, HiddenAndTransparentObjectsAreSkippedUnlessHitTestable) {
     EXPECT_EQ(log, (std::vector<std::string>{"clear:began"}));
 }
 
-TEST_F(InputTest, FocusSendsEveryLaterPhaseToItsOwnerAlone) {
+TEST_F(InputTest, CaptureSendsEveryLaterPhaseToItsOwnerAlone) {
     auto a = listening("a", 100, 100, true);
     auto b = listening("b", 300, 100, true);
     a->setTouchListener([&](TouchEvent& e) {
@@ -65,11 +65,11 @@ TEST_F(InputTest, FocusSendsEveryLaterPhaseToItsOwnerAlone) {
     touch(TouchPhase::Began, 100, 100);
     touch(TouchPhase::Moved, 300, 100);  // over b, still a's
     touch(TouchPhase::Ended, 300, 100);
-    touch(TouchPhase::Began, 300, 100);  // focus released: b again
+    touch(TouchPhase::Began, 300, 100);  // capture released: b again
     EXPECT_EQ(log, (std::vector<std::string>{"a:began", "a:moved", "a:ended", "b:began"}));
 }
 
-TEST_F(InputTest, FocusOnARemovedObjectIsDropped) {
+TEST_F(InputTest, CaptureByARemovedObjectIsDropped) {
     auto a = listening("a", 100, 100, true);
     display::captureTouch(a.get());
     a->detach();

@@ -55,7 +55,7 @@ TEST_F(SceneTest, ChangeRunsTheEventsInTheAgreedOrderAndTheNewSceneExistsWhenThe
     EXPECT_EQ(journal(), (std::vector<std::string>{"P1 hide before", "P2 load", "P2 create", "P2 show before",
                                                    "P1 hide after", "P1 destroy", "P2 show after"}));
     EXPECT_EQ(scenes().currentName(), "test_scene_b");
-    EXPECT_EQ(scenes().find("test_scene_a")->view(), nullptr);  // recycled: view dropped, object kept
+    EXPECT_EQ(scenes().find("test_scene_a")->view(), nullptr);  // view dropped, object kept
 }
 
 TEST_F(SceneTest, FadeDelaysTheHideOfTheOldSceneByTheEffectTime) {
@@ -83,7 +83,7 @@ TEST_F(SceneTest, UnknownSceneIsRefusedAndTheCurrentOneStays) {
     EXPECT_EQ(scenes().currentName(), "test_scene_a");
 }
 
-TEST_F(SceneTest, RecyclingKeepsModuleStateAndRemovalForgetsIt) {
+TEST_F(SceneTest, DroppedViewsKeepModuleStateAndRemovalForgetsIt) {
     scenes().switchTo("test_scene_a");
     static_cast<A*>(scenes().find("test_scene_a"))->visits = 7;
     scenes().switchTo("test_scene_b");
