@@ -469,10 +469,9 @@ void CpuPainter::quad(const PaintImage* pimg, const Affine& m, const Bounds& b, 
                 // two sizes); beyond that the one used longest ago goes.
                 constexpr std::size_t kKeepSizes = 12;
                 if (img->scaled.size() >= kKeepSizes)
-                    img->scaled.erase(std::min_element(img->scaled.begin(), img->scaled.end(),
-                                                       [](const auto& a, const auto& b) {
-                                                           return a.second.lastUse < b.second.lastUse;
-                                                       }));
+                    img->scaled.erase(std::min_element(
+                        img->scaled.begin(), img->scaled.end(),
+                        [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; }));
                 it = img->scaled.emplace(key, resample(full, dw, dh)).first;
             }
             it->second.lastUse = ++img->uses;
@@ -557,10 +556,10 @@ void CpuPainter::quad(const PaintImage* pimg, const Affine& m, const Bounds& b, 
         const int su = static_cast<int>(std::lround(du * 65536)),
                   sv = static_cast<int>(std::lround(dv * 65536));
         const std::int64_t skip = xs - rowStart;
-        int fu = static_cast<int>(static_cast<std::int64_t>(std::floor((u0 + du * (rowStart + 0.5)) * 65536)) +
-                                  skip * su);
-        int fv = static_cast<int>(static_cast<std::int64_t>(std::floor((v0 + dv * (rowStart + 0.5)) * 65536)) +
-                                  skip * sv);
+        int fu = static_cast<int>(
+            static_cast<std::int64_t>(std::floor((u0 + du * (rowStart + 0.5)) * 65536)) + skip * su);
+        int fv = static_cast<int>(
+            static_cast<std::int64_t>(std::floor((v0 + dv * (rowStart + 0.5)) * 65536)) + skip * sv);
         const int maxU = (sw - 1) << 16, maxV = (sh - 1) << 16;
 #if defined(__SSE2__)
         const __m128i f = _mm_set_epi16(0, 0, 0, 0, static_cast<short>(mod.a), static_cast<short>(mod.r),

@@ -216,7 +216,8 @@ std::vector<SDL_Rect> mergeDamage(std::vector<SDL_Rect> rects, const SDL_Rect& a
     }
     std::int64_t total = 0;
     for (const auto& r : rects) total += areaOf(r);
-    if (rects.size() > kMaxRects || static_cast<double>(total) > Renderer::kWholeShare * static_cast<double>(areaOf(picture)))
+    if (rects.size() > kMaxRects ||
+        static_cast<double>(total) > Renderer::kWholeShare * static_cast<double>(areaOf(picture)))
         return {all};
     return rects;
 }
@@ -228,7 +229,8 @@ class Measure final : public Painter {
     Measure(int w, int h) : w_(w), h_(h), clip_{0, 0, w, h} {}
     PaintImageRef upload(SDL_Surface*) override { return nullptr; }
     void clear() override {}
-    void quad(const PaintImage* img, const Affine& m, const Bounds& b, SDL_Color, const SDL_FRect& uv) override {
+    void quad(const PaintImage* img, const Affine& m, const Bounds& b, SDL_Color,
+              const SDL_FRect& uv) override {
         double pad = 1;
         if (img && img->w > 0 && img->h > 0 && uv.w > 0 && uv.h > 0) {
             // Rotated images fade out over half a texel beyond their edge.
@@ -266,11 +268,10 @@ class Measure final : public Painter {
     void note(const Bounds& b, double pad) {
         if (!(b.xMin <= b.xMax && b.yMin <= b.yMax)) return;
         auto px = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
-        const SDL_Rect r = intersect(
-            {px(std::floor(b.xMin - pad)), px(std::floor(b.yMin - pad)),
-             px(std::ceil(b.xMax + pad)) - px(std::floor(b.xMin - pad)),
-             px(std::ceil(b.yMax + pad)) - px(std::floor(b.yMin - pad))},
-            clip_);
+        const SDL_Rect r = intersect({px(std::floor(b.xMin - pad)), px(std::floor(b.yMin - pad)),
+                                      px(std::ceil(b.xMax + pad)) - px(std::floor(b.xMin - pad)),
+                                      px(std::ceil(b.yMax + pad)) - px(std::floor(b.yMin - pad))},
+                                     clip_);
         if (r.w <= 0 || r.h <= 0) return;
         box_ = any_ ? unite(box_, r) : r;
         any_ = true;
@@ -349,7 +350,8 @@ void Renderer::draw(int w, int h) {
     pieces_.clear();
     for (const auto& layer : stage.children()) {
         // The scene fade darkens scenes and overlays, never the platform's alerts.
-        if (layer == stage.platformLayer && fade > 0) addPiece(Piece::What::Fade, nullptr, Affine{}, fade, picture);
+        if (layer == stage.platformLayer && fade > 0)
+            addPiece(Piece::What::Fade, nullptr, Affine{}, fade, picture);
         if (stage.visible) collect(*layer, root, stage.alpha, picture);
     }
 
@@ -372,7 +374,8 @@ void Renderer::draw(int w, int h) {
 
     seen_.clear();
     for (std::size_t i = 0; i < pieces_.size(); ++i)
-        seen_[pieceKey(pieces_[i])] = {pieces_[i].look, pieces_[i].linear, pieces_[i].bounds, static_cast<int>(i)};
+        seen_[pieceKey(pieces_[i])] = {pieces_[i].look, pieces_[i].linear, pieces_[i].bounds,
+                                       static_cast<int>(i)};
 
     painted_ = rects;
     pixelsPainted_ = 0;
@@ -415,7 +418,8 @@ void Renderer::collect(const DisplayObject& o, const Affine& parent, double alph
         case Kind::ScrollView: {
             const auto& sv = static_cast<const ScrollView&>(o);
             if (!sv.noBackground) addPiece(Piece::What::ScrollBackground, &o, m, a, clip);
-            const SDL_Rect inner = intersect(clip, pixelRect(transformBounds(m, {0, 0, sv.viewWidth, sv.viewHeight})));
+            const SDL_Rect inner =
+                intersect(clip, pixelRect(transformBounds(m, {0, 0, sv.viewWidth, sv.viewHeight})));
             for (const auto& c : sv.children()) collect(*c, m, a, inner);
             break;
         }
@@ -470,12 +474,13 @@ void Renderer::drawPiece(const Piece& piece) {
             break;
         case Piece::What::ScrollBackground: {
             const auto& sv = static_cast<const ScrollView&>(*piece.obj);
-            p_->quad(nullptr, piece.m, {0, 0, sv.viewWidth, sv.viewHeight}, toSdl(sv.backgroundColor, piece.alpha),
-                     {0, 0, 1, 1});
+            p_->quad(nullptr, piece.m, {0, 0, sv.viewWidth, sv.viewHeight},
+                     toSdl(sv.backgroundColor, piece.alpha), {0, 0, 1, 1});
             break;
         }
         case Piece::What::Fade:
-            p_->quad(nullptr, Affine{}, {0, 0, static_cast<double>(p_->width()), static_cast<double>(p_->height())},
+            p_->quad(nullptr, Affine{},
+                     {0, 0, static_cast<double>(p_->width()), static_cast<double>(p_->height())},
                      toSdl(Color{0, 0, 0, 1}, piece.alpha), {0, 0, 1, 1});
             break;
     }
@@ -529,7 +534,8 @@ std::vector<SDL_Rect> Renderer::damage(const SDL_Rect& all, const SDL_Rect& pict
             *pos = i;
     }
     std::vector<bool> inOrder(kept.size(), false);
-    for (std::size_t i = tails.empty() ? SIZE_MAX : tails.back(); i != SIZE_MAX; i = prevIndex[i]) inOrder[i] = true;
+    for (std::size_t i = tails.empty() ? SIZE_MAX : tails.back(); i != SIZE_MAX; i = prevIndex[i])
+        inOrder[i] = true;
     for (std::size_t i = 0; i < kept.size(); ++i)
         if (!inOrder[i]) add(pieces_[kept[i].first].bounds);
     return mergeDamage(std::move(rects), all, picture);
@@ -588,15 +594,21 @@ void Renderer::drawPlaceholder(const Affine& m, const Bounds& b, double alpha) {
     if (b.width() <= 0 || b.height() <= 0) return;
     const SDL_Color ink = toSdl(Color{0.2f, 0.2f, 0.2f, 1}, alpha);
     const double lw = std::min({2 / std::max(unitScale(m), 1e-6), b.width() / 4, b.height() / 4});
-    fillRing(m, roundedOutline(b, 0, 1), roundedOutline({b.xMin + lw, b.yMin + lw, b.xMax - lw, b.yMax - lw}, 0, 1),
-             ink);
+    fillRing(m, roundedOutline(b, 0, 1),
+             roundedOutline({b.xMin + lw, b.yMin + lw, b.xMax - lw, b.yMax - lw}, 0, 1), ink);
     const double len = std::hypot(b.width(), b.height());
     const double nx = -b.height() / len * lw / 2, ny = b.width() / len * lw / 2;
-    fillPolygon(m, {{b.xMin + nx, b.yMin + ny}, {b.xMax + nx, b.yMax + ny}, {b.xMax - nx, b.yMax - ny},
-                    {b.xMin - nx, b.yMin - ny}},
+    fillPolygon(m,
+                {{b.xMin + nx, b.yMin + ny},
+                 {b.xMax + nx, b.yMax + ny},
+                 {b.xMax - nx, b.yMax - ny},
+                 {b.xMin - nx, b.yMin - ny}},
                 {ink, ink, ink, ink});
-    fillPolygon(m, {{b.xMin - nx, b.yMax + ny}, {b.xMax - nx, b.yMin + ny}, {b.xMax + nx, b.yMin - ny},
-                    {b.xMin + nx, b.yMax - ny}},
+    fillPolygon(m,
+                {{b.xMin - nx, b.yMax + ny},
+                 {b.xMax - nx, b.yMin + ny},
+                 {b.xMax + nx, b.yMin - ny},
+                 {b.xMin + nx, b.yMax - ny}},
                 {ink, ink, ink, ink});
 }
 
@@ -679,8 +691,8 @@ void Renderer::drawSprite(const Sprite& s, const Affine& m, double a) {
     const double sw = sheet.sheetWidth > 0 ? sheet.sheetWidth : t->w;
     const double sh = sheet.sheetHeight > 0 ? sheet.sheetHeight : t->h;
     p_->quad(t, m, b, SDL_Color{255, 255, 255, toSdl(Color{}, a).a},
-            {static_cast<float>(f.x / sw), static_cast<float>(f.y / sh), static_cast<float>(f.width / sw),
-             static_cast<float>(f.height / sh)});
+             {static_cast<float>(f.x / sw), static_cast<float>(f.y / sh), static_cast<float>(f.width / sw),
+              static_cast<float>(f.height / sh)});
 }
 
 Renderer::TextEntry& Renderer::textEntry(const Text& t, double pxPerUnit) {
@@ -863,9 +875,12 @@ void Renderer::drawMasked(const DisplayObject& o, const Affine& m, double a) {
         return;
     }
     const double ux = o.maskScaleX * mk.plainW / mk.w, uy = o.maskScaleY * mk.plainH / mk.h;
-    const Affine maskToPx =
-        m *
-        Affine{ux, 0, 0, uy, o.maskOffsetX - o.maskScaleX * mk.plainW / 2, o.maskOffsetY - o.maskScaleY * mk.plainH / 2};
+    const Affine maskToPx = m * Affine{ux,
+                                       0,
+                                       0,
+                                       uy,
+                                       o.maskOffsetX - o.maskScaleX * mk.plainW / 2,
+                                       o.maskOffsetY - o.maskScaleY * mk.plainH / 2};
     if (mk.isRect && axisAligned(maskToPx)) {
         // A plain rectangular window: clipping does it exactly.
         const Bounds rb{static_cast<double>(mk.rect.x), static_cast<double>(mk.rect.y),

@@ -70,8 +70,8 @@ class Renderer {
         const DisplayObject* obj = nullptr;  // this frame only
         Affine m;
         double alpha = 1;
-        SDL_Rect clip{};    // pixels it may draw in
-        SDL_Rect bounds{};  // pixels it touches (within clip); empty when not measured
+        SDL_Rect clip{};           // pixels it may draw in
+        SDL_Rect bounds{};         // pixels it touches (within clip); empty when not measured
         std::uint64_t look = 0;    // digest of everything that decides its pixels
         std::uint64_t linear = 0;  // digest of its scale and rotation on screen
         bool resizing = false;     // its size on screen changed since the last frame
@@ -104,7 +104,8 @@ class Renderer {
     };
 
     void collect(const DisplayObject& o, const Affine& parent, double alpha, const SDL_Rect& clip);
-    void addPiece(Piece::What what, const DisplayObject* o, const Affine& m, double alpha, const SDL_Rect& clip);
+    void addPiece(Piece::What what, const DisplayObject* o, const Affine& m, double alpha,
+                  const SDL_Rect& clip);
     static std::uint64_t pieceKey(const Piece& piece);
     void drawPiece(const Piece& piece);
     void measure(Piece& piece, const SDL_Rect& all);
@@ -134,8 +135,8 @@ class Renderer {
     void applyClip();
     void releaseUnused();
 
-    Painter& out_;  // where frames go; textures and texts belong to it
-    Painter* p_;    // what the draw calls go to: out_, or a measuring stand-in
+    Painter& out_;    // where frames go; textures and texts belong to it
+    Painter* p_;      // what the draw calls go to: out_, or a measuring stand-in
     double now_ = 0;  // real ms, for the cache's ageing
     std::vector<SDL_Rect> clips_;
     SDL_Rect area_{};  // what is being painted now: a damaged rectangle, or everything

@@ -170,7 +170,8 @@ bool Window::Impl::paint(int w, int h) {
         return false;
     }
     // A new surface (the window was resized or re-created) holds nothing of the last frame.
-    if (surface != lastSurface || surface->w != lastSurfaceW || surface->h != lastSurfaceH) renderer->invalidate();
+    if (surface != lastSurface || surface->w != lastSurfaceW || surface->h != lastSurfaceH)
+        renderer->invalidate();
     lastSurface = surface;
     lastSurfaceW = surface->w;
     lastSurfaceH = surface->h;

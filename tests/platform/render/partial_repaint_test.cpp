@@ -93,9 +93,12 @@ TEST_F(PartialRepaintTest, CarouselDraggedAndLetGo) {
     play(1200);
     play(1000, [&](double t) {
         const int step = static_cast<int>(t / kFrameMs);
-        if (step == 0) touch(TouchPhase::Began, 300, 200);
-        else if (step < 30) touch(TouchPhase::Moved, 300 - step * 4, 200 + step % 3);
-        else if (step == 30) touch(TouchPhase::Ended, 180, 200);
+        if (step == 0)
+            touch(TouchPhase::Began, 300, 200);
+        else if (step < 30)
+            touch(TouchPhase::Moved, 300 - step * 4, 200 + step % 3);
+        else if (step == 30)
+            touch(TouchPhase::Ended, 180, 200);
     });
 }
 
@@ -166,7 +169,8 @@ TEST_F(PartialRepaintShapesTest, OnlyWhatChangedIsPaintedAgain) {
         {"shown", [](auto& t) { t.high_->visible = true; }},
         {"raised above the other", [](auto& t) { t.low_->raiseToTop(); }},
         {"removed", [](auto& t) { t.low_->detach(); }},
-        {"added", [](auto& t) { display::makeRect(nullptr, 300, 60, 20, 20)->setColor(Color::rgb(9, 9, 9)); }},
+        {"added",
+         [](auto& t) { display::makeRect(nullptr, 300, 60, 20, 20)->setColor(Color::rgb(9, 9, 9)); }},
     };
     for (const auto& c : changes) {
         c.apply(*this);
