@@ -169,8 +169,7 @@ TEST_F(PartialRepaintShapesTest, OnlyWhatChangedIsPaintedAgain) {
         {"shown", [](auto& t) { t.high_->visible = true; }},
         {"raised above the other", [](auto& t) { t.low_->raiseToTop(); }},
         {"removed", [](auto& t) { t.low_->detach(); }},
-        {"added",
-         [](auto& t) { display::makeRect(nullptr, 300, 60, 20, 20)->setColor(Color::rgb(9, 9, 9)); }},
+        {"added", [](auto&) { display::makeRect(nullptr, 300, 60, 20, 20)->setColor(Color::rgb(9, 9, 9)); }},
     };
     for (const auto& c : changes) {
         c.apply(*this);
