@@ -167,6 +167,7 @@ bool Window::Impl::paint(int w, int h) {
         surface->format->Gmask != 0x0000FF00 || surface->format->Bmask != 0x000000FF) {
         logOnce(std::string("window surface unusable: ") +
                 (surface ? SDL_GetPixelFormatName(surface->format->format) : SDL_GetError()));
+        renderer->invalidate();
         return false;
     }
     // A new surface (the window was resized or re-created) holds nothing of the last frame.
@@ -305,9 +306,12 @@ bool Window::step() {
     if (w != static_cast<int>(display::pixelWidth()) || h != static_cast<int>(display::pixelHeight()))
         engine.setPixelSize(w, h);
     engine.frame(im.ms());
-    const std::uint64_t sig = im.renderer->signature(w, h);
+    // Our own rasteriser works out what changed as it draws: nothing changed, nothing to do.
+    // The GPU path compares a digest of the whole stage.
+    const std::uint64_t sig = im.cpu ? 0 : im.renderer->signature(w, h);
+    const bool changed = im.cpu ? im.renderer->prepare(w, h) : sig != im.lastSignature;
     im.presented = false;
-    if ((im.dirty || sig != im.lastSignature) && im.paint(w, h)) {
+    if ((im.dirty || changed) && im.paint(w, h)) {
         im.lastSignature = sig;
         im.dirty = false;
         im.presented = true;
