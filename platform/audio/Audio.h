@@ -18,9 +18,10 @@
 // never inside the call that stopped the sound.
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace platform {
 
@@ -35,14 +36,14 @@ struct Sound {
 using SoundHandle = std::shared_ptr<Sound>;
 
 struct PlayOptions {
-    int channel = 0;                                 // 0: the lowest free channel
-    int loops = 0;                                   // extra passes; -1: without end
-    double fadeIn = 0;                               // ms
+    int channel = 0;   // 0: the lowest free channel
+    int loops = 0;     // extra passes; -1: without end
+    double fadeIn = 0; // ms
     std::function<void(bool completed)> onComplete;  // completed false when stopped
 };
 
 class Audio {
-  public:
+public:
     static constexpr int kChannels = 32;
     virtual ~Audio() = default;
 
