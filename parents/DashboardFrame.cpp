@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Button.h"
 #include "app/Globals.h"
 
 namespace parents {
@@ -67,22 +68,11 @@ void insert_dashboard_frame(Group& back, Tab current) {
         auto label = display::makeImage(&back, labelPath, 82, 12);
         label->x = geo.centreX + info.labelShift;
         label->y = top + 24;
-        std::weak_ptr<Image> weakLabel = label;
-        std::weak_ptr<Shape> weakTab = tab;
+        // The tab captures the touch, so releasing after sliding off it still changes the
+        // page; its label is what dims.
         const std::string scene = info.scene;
-        tab->setTouchListener([weakLabel, weakTab, scene](TouchEvent& e) {
-            auto l = weakLabel.lock();
-            if (e.phase == TouchPhase::Began) {
-                // Capture, so releasing after sliding off the tab still changes the page.
-                if (auto t = weakTab.lock()) display::captureTouch(t.get());
-                if (l) l->alpha = 0.5;
-            } else if (e.phase == TouchPhase::Ended) {
-                display::captureTouch(nullptr);
-                if (l) l->alpha = 1;
-                timer::schedule(40, [scene](const TimerEvent&) { scenes::switchTo(scene); });
-            }
-            return true;
-        });
+        app::makeButton(*tab,
+                        {.dims = label, .delayMs = 40, .afterDelay = [scene] { scenes::switchTo(scene); }});
     }
 }
 

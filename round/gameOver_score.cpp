@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "app/Button.h"
 #include "app/Globals.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "platform/Platform.h"
 #include "round/RoundId.h"
@@ -317,18 +319,7 @@ void GameOverScore::showButtonRow(double slideDelay) {
 // the touch began, and a touch that slides off leaves it dimmed.
 void GameOverScore::attachButton(const std::shared_ptr<platform::Image>& button,
                                  void (GameOverScore::*act)()) {
-    std::weak_ptr<platform::Image> weak = button;
-    button->setTouchListener([this, weak, act](platform::TouchEvent& e) {
-        auto b = weak.lock();
-        if (!b) return false;
-        if (e.phase == platform::TouchPhase::Began) {
-            b->alpha = 0.5;
-        } else if (e.phase == platform::TouchPhase::Ended) {
-            b->alpha = 1;
-            (this->*act)();
-        }
-        return true;
-    });
+    app::makeButton(*button, {.capture = false, .onRelease = [this, act] { (this->*act)(); }});
 }
 
 void cancelRegistries() {
@@ -338,27 +329,19 @@ void cancelRegistries() {
 
 // The scene changes are not registered, so the cancel of all never stops them.
 void changeSceneSoon(const std::string& name) {
-    platform::timer::schedule(
-        40, [name](const platform::TimerEvent&) { platform::scenes::switchTo(name); });
+    app::scene::switchLater(40, name);
 }
 
 void GameOverScore::go_mainMenu() {
     cancelRegistries();
-    const auto& g = app::g();
-    if (!g.category) {
-        platform::logLine("gameOver_score: Home has no category to return to");
-        return;
-    }
-    std::string target = "menu_category_" + std::to_string(*g.category);
-    if (g.free_play_mode && *g.free_play_mode) target += "_fp";
-    changeSceneSoon(target);
+    if (auto target = app::scene::levelSelectOfCategory("gameOver_score")) changeSceneSoon(*target);
 }
 
 void GameOverScore::go_reset() {
     cancelRegistries();
     const auto& g = app::g();
     const bool timeUp = g.roundFailed && *g.roundFailed == "yes";
-    if (timeUp || round_id::parse(g.currentRound)) changeSceneSoon("game");
+    if (timeUp || round_id::parse(g.currentRound)) changeSceneSoon(app::scene::kRound);
 }
 
 void GameOverScore::go_nextRound() {
@@ -366,9 +349,9 @@ void GameOverScore::go_nextRound() {
     if (auto id = round_id::parse(g.currentRound)) {
         if (id->round < 12) {
             g.currentRound = round_id::RoundId{id->mission, id->round + 1}.text();
-            changeSceneSoon("game");
+            changeSceneSoon(app::scene::kRound);
         } else {
-            changeSceneSoon("minigame_" + std::to_string(id->mission));
+            changeSceneSoon(app::scene::minigame(id->mission));
         }
     }
     cancelRegistries();
@@ -383,7 +366,7 @@ void GameOverScore::show(Phase p) {
 
 void GameOverScore::hide(Phase p) {
     // Every later entry of the round builds it anew.
-    if (p == Phase::Before) platform::scenes::discard("game");
+    if (p == Phase::Before) platform::scenes::discard(app::scene::kRound);
 }
 
 void GameOverScore::destroy() {
