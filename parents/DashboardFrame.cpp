@@ -4,6 +4,7 @@
 
 #include "app/Button.h"
 #include "app/Globals.h"
+#include "platform/native/Links.h"
 
 namespace parents {
 
@@ -78,10 +79,7 @@ void insert_dashboard_frame(Group& back, Tab current) {
 
 bool openAddress(const std::string& settingKey) {
     const std::string url = settings::get(settingKey);
-    auto startsWith = [&](const char* p) { return url.rfind(p, 0) == 0; };
-    const bool safe = (startsWith("https://") || startsWith("http://") || startsWith("mailto:")) &&
-                      url.find_first_of(" \t\r\n\"'`<>") == std::string::npos;
-    if (!safe) {
+    if (!links::isAllowedAddress(url)) {
         logLine("parents: setting " + settingKey + " is not a web address we open (\"" + url + "\")");
         return false;
     }

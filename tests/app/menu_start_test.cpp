@@ -180,6 +180,22 @@ TEST_F(MenuStartTest, SignShowsTheHintOnEveryReleaseAndOpensItsAddressFromTheSec
     EXPECT_EQ(o[1]["target"], address);
 }
 
+TEST_F(MenuStartTest, SignOpensNoAddressThatFailsTheDesktopCheck) {
+    for (const char* bad : {"https://www.example.com/`id`", "https://www.example.com/\"x\"",
+                            "https://www.example.com/<x>", "mailto:a@example.com?attach=/etc/passwd",
+                            "mailto:a@example.com?bcc=b@example.com"}) {
+        SCOPED_TRACE(bad);
+        platform::settings::set("website_1", bad);
+        platform::settings::set("website_2", bad);
+        engine().scenes().removeAll();  // the title reads its address as it is built
+        start();
+        advance(3100);
+        tap(95, 305, 2);
+        advance(50);
+        EXPECT_TRUE(opened().empty());
+    }
+}
+
 TEST_F(MenuStartTest, BothSignsGetDrawn) {
     std::set<std::string> seen;
     for (int i = 0; i < 40 && seen.size() < 2; ++i) {
