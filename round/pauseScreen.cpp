@@ -4,7 +4,8 @@
 // the clock; the overlay itself pauses nothing.
 //
 // Positions are content units, times ms. Closing the overlay discards it, so its timers
-// capture values, never the scene object.
+// capture values, never the scene object. Whichever way it goes, the master volume is
+// back at 1 once it has gone.
 #include <cmath>
 #include <string>
 
@@ -107,6 +108,12 @@ class PauseScreen : public platform::Scene {
             button->y = rowY;
             attach(button, b.act);
         }
+    }
+
+    // However the overlay goes (its buttons, or discarded with the round beneath it), the
+    // sound it silenced comes back: the screens after it expect the master volume at 1.
+    void hide(platform::Phase p) override {
+        if (p == platform::Phase::Before) platform::audio().setMasterVolume(1);
     }
 
   private:
