@@ -8,6 +8,7 @@
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
 #include "app/Keys.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "round/module_repeat_word.h"
 
@@ -305,7 +306,7 @@ void Game::makePauseButton() {
                                         std::weak_ptr<int> alive = life_;
                                         platform::timer::schedule(100, [this, alive](const TimerEvent&) {
                                             if (!alive.expired()) pauseRequested_ = false;
-                                            platform::scenes::openOverlay("pauseScreen");
+                                            platform::scenes::openOverlay(app::scene::kPause);
                                         });
                                     }});
 }
@@ -551,7 +552,7 @@ void Game::removeCards() {
 
 void Game::clearQuestionAndGoNext() {
     weapon_strike->visible = weapon_strike_damage->visible = false;
-    protectionScreen_2->visible = false;
+    releaseBlocker();
     removeCards();
     if (q != 0)
         questions();
@@ -562,7 +563,7 @@ void Game::clearQuestionAndGoNext() {
 }
 
 void Game::clearQuestionAndGoNext2() {
-    protectionScreen_2->visible = false;
+    releaseBlocker();
     if (wrong) wrong->visible = false;
     removeCards();
     baseTable.push_back(question);
@@ -570,6 +571,13 @@ void Game::clearQuestionAndGoNext2() {
         questions();
     else
         begin_randomize();
+}
+
+void Game::releaseBlocker() {
+    // Under the pause overlay the round takes no answer: the blocker stays until Play,
+    // which hides it itself.
+    if (pauseRequested_ || platform::Engine::get().scenes().overlayName() == app::scene::kPause) return;
+    protectionScreen_2->visible = false;
 }
 
 void Game::endRound() {
