@@ -86,9 +86,18 @@ public:
             tween::from(t, {.y = t->y - 80, .alpha = 0, .time = 500, .easing = easing::outQuad});
 
         const double B = g.screenH / 13 * 10.8 + g.title_topSpace;
-        button(textLayer.get(), "images/gameover_buttonReplay.png", g.screenW / 2 - 125, B, [] { go_reset(); });
-        button(textLayer.get(), "images/gameover_buttonHome.png", g.screenW / 2, B, [] { go_mainMenu(); });
-        button(textLayer.get(), "images/gameover_buttonNext.png", g.screenW / 2 + 125, B, [] { go_nextRound(); });
+        // The first release that acts is the only one: the screen is on its way out.
+        auto acted = std::make_shared<bool>(false);
+        auto once = [acted](void (*act)()) {
+            return [acted, act] {
+                if (*acted) return;
+                *acted = true;
+                act();
+            };
+        };
+        button(textLayer.get(), "images/gameover_buttonReplay.png", g.screenW / 2 - 125, B, once(go_reset));
+        button(textLayer.get(), "images/gameover_buttonHome.png", g.screenW / 2, B, once(go_mainMenu));
+        button(textLayer.get(), "images/gameover_buttonNext.png", g.screenW / 2 + 125, B, once(go_nextRound));
     }
 
     void hide(Phase p) override {

@@ -61,6 +61,7 @@ class GameOverScore : public platform::Scene {
 
     double spacer_chalkboard = 0;
     int counter1 = 0, counter2 = 0;
+    bool rowActed_ = false;  // a button of the row has acted: the screen is on its way out
     int score_ = 0;  // totalScore after the clamp
     int time_ = 0;   // player_time
     int RealtotalScore = 0;
@@ -90,6 +91,7 @@ void GameOverScore::create() {
     score_ = *g.totalScore;
     time_ = g.player_time.value_or(0);
     counter1 = 0;
+    rowActed_ = false;
     counter2 = 0;
 
     // The winning music is not registered: it starts whatever the buttons cancel.
@@ -316,10 +318,16 @@ void GameOverScore::showButtonRow(double slideDelay) {
 }
 
 // The buttons capture no touch and play no click: a release over a button acts wherever
-// the touch began, and a touch that slides off leaves it dimmed.
+// the touch began, and a touch that slides off leaves it dimmed. The first release that
+// acts is the only one: a second press before the scene changes (Next twice within its
+// 40 ms) would move on twice.
 void GameOverScore::attachButton(const std::shared_ptr<platform::Image>& button,
                                  void (GameOverScore::*act)()) {
-    app::makeButton(*button, {.capture = false, .onRelease = [this, act] { (this->*act)(); }});
+    app::makeButton(*button, {.capture = false, .onRelease = [this, act] {
+                                  if (rowActed_) return;
+                                  rowActed_ = true;
+                                  (this->*act)();
+                              }});
 }
 
 void cancelRegistries() {
