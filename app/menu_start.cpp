@@ -127,7 +127,8 @@ class MenuStart : public platform::Scene {
             } else if (e.tapCount == 2) {
                 platform::timer::schedule(100, [](const platform::TimerEvent&) {
                     platform::StoreOptions o;
-                    o.androidPackage = platform::settings::get("store_android_package");
+                    // The maker's other app, not this one (the parents' rating button opens ours).
+                    o.androidPackage = platform::settings::get("also_try_android_package");
                     o.androidStores = {"google"};
                     platform::native().openStorePage(o);
                 });

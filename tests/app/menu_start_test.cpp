@@ -152,7 +152,9 @@ TEST_F(MenuStartTest, AlsoTryShowsItsNoteOnOneTapAndOpensTheStoreOnTwo) {
     auto o = opened();
     ASSERT_EQ(o.size(), 1u);
     EXPECT_EQ(o[0]["kind"], "store");
-    EXPECT_EQ(o[0]["androidPackage"], platform::settings::get("store_android_package"));
+    // The maker's other app, not this one.
+    EXPECT_EQ(o[0]["androidPackage"], platform::settings::get("also_try_android_package"));
+    EXPECT_NE(o[0]["androidPackage"], platform::settings::get("store_android_package"));
     EXPECT_EQ(o[0]["appleAppId"], "");
 }
 
