@@ -447,6 +447,11 @@ void Game::begin_randomize() {
 }
 
 void Game::questions() {
+    // A step that comes when no word is left to ask (the table used up) asks nothing.
+    if (q < 1 || q > static_cast<int>(mixedTable.size())) {
+        platform::logLine("game: no word left to ask; the question step does nothing");
+        return;
+    }
     const int k = mixedTable[q - 1];
     auto& word = words_[k - 1];
     if (word) platform::audio().play(word);
