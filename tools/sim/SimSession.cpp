@@ -76,7 +76,7 @@ std::string shown(double v) {
 
 // The virtual clock runs to 1e13 ms (some 300 years): far enough for any scenario, and
 // near enough that every frame time stays exact to well under a microsecond.
-constexpr double kMaxClockMs = 1e13;
+constexpr double kMaxClockMs = 1e13;  // as the error line says
 constexpr int kMaxTapCount = 1000;
 constexpr int kMaxSetNesting = 100;
 
@@ -126,7 +126,7 @@ json SimSession::handle(const std::string& line) {
             if (!readNumber(in, ms) || ms < 0)
                 r = err("advance needs a number of ms >= 0");
             else if (eng.now() + ms > kMaxClockMs)
-                r = err("advance: the virtual clock runs to " + shown(kMaxClockMs) + " ms at most");
+                r = err("advance: the virtual clock runs to 1e13 ms at most");
             else {
                 eng.advance(ms);
                 r = {{"ok", true}};
