@@ -37,6 +37,7 @@ public:
         return v;
     }
     void update(double now) override { inner->update(now); }
+    bool busy() const override { return inner->busy(); }
     nlohmann::json drainOpened() override { return inner->drainOpened(); }
     nlohmann::json alertJson() const override { return inner->alertJson(); }
     bool pressAlertButton(int i) override { return inner->pressAlertButton(i); }
