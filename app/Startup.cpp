@@ -111,7 +111,7 @@ void startup() {
     s.title_topSpace = s.isTablet ? 7 : 6;
 
     // 12. Random seed: the clock in whole seconds.
-    platform::random::seed(static_cast<std::uint32_t>(std::floor(platform::system::epochSeconds())));
+    platform::random::seed(platform::random::seedFromSeconds(platform::system::epochSeconds()));
 
     // 13. The effect player.
     loadEffects();

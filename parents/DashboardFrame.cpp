@@ -1,6 +1,8 @@
 #include "parents/DashboardFrame.h"
 
 #include <cmath>
+#include <iterator>
+#include <memory>
 
 #include "app/Button.h"
 #include "app/Globals.h"
@@ -59,12 +61,21 @@ void insert_dashboard_frame(Group& back, Tab current) {
     auto body = display::makeRect(&back, g.screenW / 2, bottom - bodyH / 2, g.screenW, bodyH);
     body->setColor(Color::gray(1));
 
-    for (const auto& info : kTabs) {
+    // All five tabs first, then the five labels over them: the tabs overlap a little, and
+    // a later tab must not cover the end of an earlier tab's label.
+    std::shared_ptr<Shape> tabs[std::size(kTabs)];
+    for (std::size_t i = 0; i < std::size(kTabs); ++i) {
+        const auto& info = kTabs[i];
         const TabGeometry geo = tabGeometry(info.tab);
-        auto tab = display::makeRoundedRect(&back, geo.centreX, top + 28, geo.width, 36, 6);
-        tab->setColor(Color::gray(1));
-        tab->alpha = info.tab == current ? 1 : 0.4;
-        tab->name = info.scene;
+        tabs[i] = display::makeRoundedRect(&back, geo.centreX, top + 28, geo.width, 36, 6);
+        tabs[i]->setColor(Color::gray(1));
+        tabs[i]->alpha = info.tab == current ? 1 : 0.4;
+        tabs[i]->name = info.scene;
+    }
+    for (std::size_t i = 0; i < std::size(kTabs); ++i) {
+        const auto& info = kTabs[i];
+        const TabGeometry geo = tabGeometry(info.tab);
+        const auto& tab = tabs[i];
         const char* labelPath = info.tab == current && info.onLabel ? info.onLabel : info.offLabel;
         auto label = display::makeImage(&back, labelPath, 82, 12);
         label->x = geo.centreX + info.labelShift;

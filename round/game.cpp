@@ -434,7 +434,7 @@ void Game::hide(Phase phase) {
 
 void Game::begin_randomize() {
     hudLayer->visible = clockBackLayer->visible = barLayer->visible = clockFrameLayer->visible = true;
-    platform::random::seed(static_cast<std::uint32_t>(std::floor(platform::system::epochSeconds())));
+    platform::random::seed(platform::random::seedFromSeconds(platform::system::epochSeconds()));
     mixedTable.clear();
     const std::size_t n = baseTable.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -5,7 +5,9 @@
 // Positions are content units of the 480 x 320 design, times ms. The objects belong to
 // the scene's view; the scene keeps shared_ptrs to the ones its timers change and lets
 // go of them in destroy().
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -187,7 +189,8 @@ void GameOverScore::buildTimeUpCard() {
 void GameOverScore::buildScoreCard() {
     const double cx = board_->x, cy = board_->y;
     auto* layer = boardLayer_.get();
-    RealtotalScore = time_ + score_;
+    // Both come from outside this screen; their sum must not run past what an int holds.
+    RealtotalScore = static_cast<int>(std::clamp<long long>(static_cast<long long>(time_) + score_, INT_MIN, INT_MAX));
     player_time_string = std::to_string(time_).substr(0, 4);
 
     boardText(layer, " SCORE CARD:  ", 18, cx, cy - 80);

@@ -411,13 +411,16 @@ void keyShape(cairo_t* cr, double len, double ringR, double lw) {
 }
 
 // Tab labels sit on the white tabs of the parents' frame, so they are dark: the
-// page on show in the frame's own blue, the others in a quieter grey-blue.
-void tab(cairo_t* cr, const std::string& label, bool on) {
-    Font f = fitFont(cr, label, {"Lato", true, 11}, 78, 9.5);
+// page on show in the frame's own blue, the others in a quieter grey-blue. The frame
+// places each label `shift` units right of its tab's centre, so the word is drawn that
+// far left of the picture's middle and stands centred on its tab.
+void tab(cairo_t* cr, const std::string& label, bool on, double shift) {
+    const double cx = 41 - shift;
+    Font f = fitFont(cr, label, {"Lato", true, 11}, 2 * cx - 4, 9.5);
     double xh = xHeight(cr, f);
-    textOnBaseline(cr, label, 41, 5.5 + xh * 0.75, f, {on ? hex("#1d6bc6") : hex("#5a6b85"), kInk, 0, {}, 0});
+    textOnBaseline(cr, label, cx, 5.5 + xh * 0.75, f, {on ? hex("#1d6bc6") : hex("#5a6b85"), kInk, 0, {}, 0});
     if (on) {
-        roundRect(cr, 24, 10.4, 34, 1.6, 0.8);
+        roundRect(cr, cx - 17, 10.4, 34, 1.6, 0.8);
         fill(cr, hex("#ffb020"));
         cairo_new_path(cr);
     }
@@ -1269,14 +1272,20 @@ std::vector<Picture> scenePictures() {
         keyShape(cr, 48, 10, 1.8);
         cairo_restore(cr);
     });
-    const char* tabs[][2] = {
-        {"home", "HOME"}, {"settings", "SETTINGS"}, {"moreApps", "MORE APPS"}, {"about", "ABOUT"}};
-    for (auto& t : tabs) {
-        std::string name = t[0], label = t[1];
-        add("dashboard_tabOn_" + name + ".png", 82, 12, [label](cairo_t* cr) { tab(cr, label, true); });
-        add("dashboard_tabOff_" + name + ".png", 82, 12, [label](cairo_t* cr) { tab(cr, label, false); });
+    // With the label shifts of the parents' frame.
+    struct TabLabel {
+        const char *name, *label;
+        double shift;
+    };
+    for (TabLabel t : {TabLabel{"home", "HOME", 3}, TabLabel{"settings", "SETTINGS", 9},
+                       TabLabel{"moreApps", "MORE APPS", 3}, TabLabel{"about", "ABOUT", 14}}) {
+        std::string name = t.name, label = t.label;
+        add("dashboard_tabOn_" + name + ".png", 82, 12,
+            [label, t](cairo_t* cr) { tab(cr, label, true, t.shift); });
+        add("dashboard_tabOff_" + name + ".png", 82, 12,
+            [label, t](cairo_t* cr) { tab(cr, label, false, t.shift); });
     }
-    add("dashboard_tabOff_exit.png", 82, 12, [](cairo_t* cr) { tab(cr, "EXIT", false); });
+    add("dashboard_tabOff_exit.png", 82, 12, [](cairo_t* cr) { tab(cr, "EXIT", false, 18); });
     add("dashboard_quorvel.png", 181, 77, [](cairo_t* cr) {
         sun(cr, 36, 38, 18);
         ellipse(cr, 30, 36, 2.2, 2.8);
