@@ -500,6 +500,10 @@ const std::string& storyCaption(int page) {
     return captions[(page - 1) % 5];
 }
 
+// The level tile writes its number 14 units below the scroll's centre in a big font:
+// slim rolls at the very ends of the 65-unit scroll leave the digits clear of the bottom roll.
+constexpr double kScrollRollHeight = 4.8, kScrollRollTop = 0.9, kScrollRollBottom = 65 - 0.9 - 4.8;
+
 std::vector<Picture> scenePictures() {
     std::vector<Picture> list;
     auto add = [&](std::string path, int w, int h, Draw draw) {
@@ -525,17 +529,19 @@ std::vector<Picture> scenePictures() {
         text(cr, "also try", 27, 60, f, {kWhite, kInk, 2.5, {0, 0, 0, 0}, 0});
     });
     add("button_alsoTry_note.png", 96, 47, [](cairo_t* cr) {
-        roundRect(cr, 2, 2, 92, 34, 10);
-        cairo_move_to(cr, 70, 35);
-        cairo_line_to(cr, 82, 45);
-        cairo_line_to(cr, 80, 35);
+        // The note hangs below and left of the also-try button: its tail points up and
+        // right, at the button.
+        roundRect(cr, 2, 11, 92, 34, 10);
+        cairo_move_to(cr, 68, 12);
+        cairo_line_to(cr, 90, 1.5);
+        cairo_line_to(cr, 82, 12);
         fill(cr, kWhite);
         outline(cr, 1.8);
-        roundRect(cr, 3, 3, 90, 32, 9);
+        roundRect(cr, 3, 12, 90, 32, 9);
         fill(cr, kWhite);
         cairo_new_path(cr);
-        text(cr, "Tap twice", 48, 12, displayFont(11), {hex("#5a3fd0"), kInk, 0, {}, 0});
-        text(cr, "to open the store", 48, 25, displayFont(9.5), {kInk, kInk, 0, {}, 0});
+        text(cr, "Tap twice", 48, 21, displayFont(11), {hex("#5a3fd0"), kInk, 0, {}, 0});
+        text(cr, "to open the store", 48, 34, displayFont(9.5), {kInk, kInk, 0, {}, 0});
     });
     add("button_dashboard.png", 142, 35, [](cairo_t* cr) {
         glossyButton(cr, 1, 1, 140, 33, hex("#5aa0e8"));
@@ -792,13 +798,18 @@ std::vector<Picture> scenePictures() {
     });
     add("chalkboard.png", 200, 227, [](cairo_t* cr) { chalkboard(cr, 200, 227, false); });
     add("score_streamers.png", 110, 77, [](cairo_t* cr) {
+        // Drawn for the top-left corner; the right-hand copy is this mirrored. The board's
+        // caption stands below the inner end of the bunting, so everything below it stays
+        // within the outer 55 units: the ribbons hang down the screen's edge.
         const char* colours[] = {"#ff5a5f", "#ffd23f", "#3fa9f5", "#5bc85b", "#9b6cff"};
         for (int i = 0; i < 5; ++i) {
-            cairo_move_to(cr, 2 + i * 6, 2);
-            cairo_curve_to(cr, 30 + i * 14, 20 + i * 6, 40 + i * 10, 40 + i * 4, 95 - i * 8, 10 + i * 14);
+            auto ribbon = [&] {
+                cairo_move_to(cr, 4 + i * 7, 2);
+                cairo_curve_to(cr, 22 + i * 7, 22, -2 + i * 6, 38 + i * 3, 10 + i * 8, 52 + i * 5);
+            };
+            ribbon();
             outline(cr, 6);
-            cairo_move_to(cr, 2 + i * 6, 2);
-            cairo_curve_to(cr, 30 + i * 14, 20 + i * 6, 40 + i * 10, 40 + i * 4, 95 - i * 8, 10 + i * 14);
+            ribbon();
             outline(cr, 3.5, hex(colours[i]));
         }
         // Bunting along the top.
@@ -811,8 +822,8 @@ std::vector<Picture> scenePictures() {
             fill(cr, hex(colours[(i + 2) % 5]));
             outline(cr, 1.5);
         }
-        sparkle(cr, 70, 60, 6, hex("#ffd23f"));
-        sparkle(cr, 20, 55, 5, hex("#ff9fd0"));
+        sparkle(cr, 46, 38, 6, hex("#ffd23f"));
+        sparkle(cr, 24, 68, 5, hex("#ff9fd0"));
     });
     add("gameover_buttonReplay.png", 102, 47, wideButton(hex("#ff9f1c"), "Replay", 0));
     add("gameover_buttonHome.png", 102, 47, wideButton(hex("#3fa9f5"), "Home", 1));
@@ -887,9 +898,9 @@ std::vector<Picture> scenePictures() {
         roundRect(cr, 6, 6, 43, 53, 4);
         fillVertical(cr, 6, 59, hex("#fff4d6"), hex("#f2d9a2"));
         outline(cr, 2, hex("#9a6a35"));
-        for (double y : {4.0, 57.0}) {
-            roundRect(cr, 2, y, 51, 7, 3.5);
-            fillVertical(cr, y, y + 7, hex("#d9a066"), hex("#9a6332"));
+        for (double y : {kScrollRollTop, kScrollRollBottom}) {
+            roundRect(cr, 2, y, 51, kScrollRollHeight, kScrollRollHeight / 2);
+            fillVertical(cr, y, y + kScrollRollHeight, hex("#d9a066"), hex("#9a6332"));
             outline(cr, 1.8);
         }
     });
@@ -897,14 +908,14 @@ std::vector<Picture> scenePictures() {
         roundRect(cr, 6, 6, 43, 53, 4);
         fillVertical(cr, 6, 59, hex("#e4e4e4"), hex("#bdbdbd"));
         outline(cr, 2, hex("#7a7a7a"));
-        for (double y : {4.0, 57.0}) {
-            roundRect(cr, 2, y, 51, 7, 3.5);
-            fillVertical(cr, y, y + 7, hex("#a8a8a8"), hex("#7a7a7a"));
+        for (double y : {kScrollRollTop, kScrollRollBottom}) {
+            roundRect(cr, 2, y, 51, kScrollRollHeight, kScrollRollHeight / 2);
+            fillVertical(cr, y, y + kScrollRollHeight, hex("#a8a8a8"), hex("#7a7a7a"));
             outline(cr, 1.8);
         }
         // A small padlock hangs on the top rod: the tile writes "Level" and its number
         // across the middle.
-        padlockIcon(cr, 45, 12, 6.5, hex("#ffd23f"));
+        padlockIcon(cr, 45, 9, 6.5, hex("#ffd23f"));
     });
     add("star.png", 12, 12, [](cairo_t* cr) { goldStar(cr, 6, 6.5, 5.6, 0.8); });
     const char* medals[] = {"#ffd23f", "#d4dae6", "#e09a5a"};
