@@ -1,5 +1,7 @@
 // Every single picture of the pack (sprite sheets and word cards live apart).
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ArtKit.h"
 #include "Characters.h"
@@ -156,8 +158,8 @@ void room(cairo_t* cr, double w, double h, bool night) {
         for (int x = (y / 28) % 2 * 14 + 8; x < w; x += 28) ellipse(cr, x, y, 3, 3);
     setColour(cr, {1, 1, 1, 0.18});
     cairo_fill(cr);
-    // Window.
-    double wx = w * 0.62, wy = h * 0.2, ww = 110, wh = 90;
+    // Window, on the left wall: the bed stands on the right.
+    double wx = 16, wy = h * 0.22, ww = 80, wh = 80;
     roundRect(cr, wx, wy, ww, wh, 6);
     fillVertical(cr, wy, wy + wh, night ? hex("#1f2a5c") : hex("#6cc3f5"),
                  night ? hex("#3b4c8c") : hex("#c8ecff"));
@@ -190,6 +192,46 @@ void room(cairo_t* cr, double w, double h, bool night) {
     // Rug.
     ellipse(cr, w * 0.5, h * 0.9, 120, 18);
     fill(cr, hex("#e86a8a"));
+    outline(cr, 2);
+    // Dad's big bed fills the right of the room, seen a little from above, its foot towards
+    // the middle. The page lays the dog out from the top of the screen and this picture from
+    // the bottom, so the dog's paws land 50 units apart on different screens: the sheet
+    // reaches from high on the wall to near the floor, and the dog stands on it on every screen.
+    const double foot = 196, sheetTop = 92, sheetFront = 250;
+    roundRect(cr, foot + 4, sheetFront + 14, w - foot + 10, 26, 6);  // frame
+    fillVertical(cr, sheetFront + 14, sheetFront + 40, hex("#b5743c"), hex("#7a4a22"));
+    outline(cr, 2.5);
+    roundRect(cr, foot + 16, sheetFront + 36, 12, 14, 3);  // a leg
+    fill(cr, hex("#7a4a22"));
+    outline(cr, 2);
+    roundRect(cr, foot, sheetFront - 4, w - foot + 10, 26, 10);  // mattress side
+    fillVertical(cr, sheetFront - 4, sheetFront + 22, hex("#e8f0ff"), hex("#b9c9ea"));
+    outline(cr, 2.5);
+    cairo_move_to(cr, foot + 26, sheetTop);  // the sheet, narrowing away from us
+    cairo_line_to(cr, w + 5, sheetTop);
+    cairo_line_to(cr, w + 5, sheetFront + 4);
+    cairo_line_to(cr, foot, sheetFront + 4);
+    cairo_close_path(cr);
+    fillVertical(cr, sheetTop, sheetFront, hex("#e4f0ff"), hex("#c3d6f6"));
+    outline(cr, 2.5);
+    for (double y = sheetTop + 12; y < sheetFront - 6; y += 22)  // little stars on the sheet
+        for (double x = foot + 30 + std::fmod(y, 44) / 2; x < w; x += 44) starPath(cr, x, y, 3.2, 1.4);
+    fill(cr, {1, 1, 1, 0.9});
+    cairo_new_path(cr);
+    for (int i = 1; i < 4; ++i) {  // soft creases
+        const double y = sheetTop + i * (sheetFront - sheetTop) / 4;
+        cairo_move_to(cr, foot + 40 - i * 6, y);
+        quadTo(cr, foot + 120, y + 8, foot + 190, y - 2);
+    }
+    outline(cr, 1.5, {0.55, 0.62, 0.8, 0.5});
+    roundRect(cr, w - 70, sheetTop + 18, 62, 34, 14);  // pillow
+    fillVertical(cr, sheetTop + 18, sheetTop + 52, kWhite, hex("#e6ecf8"));
+    outline(cr, 2.5);
+    roundRect(cr, foot - 14, sheetTop + 50, 20, sheetFront - sheetTop - 2, 7);  // footboard
+    fillVertical(cr, sheetTop + 50, sheetFront + 48, hex("#c98b52"), hex("#8a5228"));
+    outline(cr, 2.5);
+    ellipse(cr, foot - 4, sheetTop + 46, 9, 9);
+    fillRadial(cr, foot - 6, sheetTop + 43, 9, hex("#e0a86a"), hex("#9a6332"));
     outline(cr, 2);
 }
 
@@ -485,6 +527,69 @@ void missionSlide(cairo_t* cr, int m, bool overlay) {
     fillVertical(cr, 10, 54, hex("#ffe066"), hex("#f5a800"));
     outline(cr, 2.5);
     text(cr, std::to_string(m), 34, 32, displayFont(28), kButtonText);
+}
+
+// The rescue cage's domed roof, in units of the cage front picture (277 x 181): its inner
+// edge is the cubic from the right end over two control points to the left end.
+constexpr double kRoofInner[4][2] = {{259, 52}, {240, 14}, {37, 14}, {18, 52}};
+constexpr double kRoofLine = 3;  // outline width of the roof
+// The rescue shows the pet (200 x 200) 16 units above the cage's centre, both centred
+// across: pet picture (0, 0) lies at cage (38.5, -25.5).
+constexpr double kPetInCageX = 277 / 2.0 - 100, kPetInCageY = 181 / 2.0 - 16 - 100;
+// Pets stand with their feet about here in their picture; they shrink towards this point.
+constexpr double kPetFeetX = 100, kPetFeetY = 192;
+
+// The lowest point of the roof's inner edge over cage x, or a very low value outside the dome.
+double roofBottomAt(double cageX) {
+    double best = -1e9;
+    for (int i = 0; i <= 2000; ++i) {
+        const double t = i / 2000.0, u = 1 - t;
+        const double w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+        double x = 0, y = 0;
+        for (int k = 0; k < 4; ++k) x += w[k] * kRoofInner[k][0], y += w[k] * kRoofInner[k][1];
+        if (std::abs(x - cageX) < 0.75) best = std::max(best, y);
+    }
+    return best;
+}
+
+// The scale (at most 1, about the feet) at which pet n sits wholly under the cage roof,
+// so no ear or tail pokes through it. The pet is drawn once at 2 pixels a unit on a
+// scratch canvas with room around it, and every inked pixel is tested.
+double petScaleUnderRoof(int n) {
+    constexpr int kPad = 50, kRes = 2, kSide = (200 + 2 * kPad) * kRes;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kSide, kSide);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, kRes, kRes);
+    cairo_translate(cr, kPad, kPad);
+    pet(cr, n, 0, 0, 200, false);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    struct Point {
+        double x, y;
+    };
+    std::vector<Point> ink;
+    for (int j = 0; j < kSide; ++j)
+        for (int i = 0; i < kSide; ++i)
+            if (data[j * stride + i] > 0) ink.push_back({(i + 0.5) / kRes - kPad, (j + 0.5) / kRes - kPad});
+    cairo_surface_destroy(surface);
+    double floor[400];
+    for (int cx = 0; cx < 400; ++cx) floor[cx] = roofBottomAt(cx - 60) + kRoofLine / 2 + 2;
+    for (double k = 1; k > 0.5; k -= 0.01) {
+        bool fits = true;
+        for (const Point& p : ink) {
+            const double x = kPetFeetX + (p.x - kPetFeetX) * k + kPetInCageX;
+            const double y = kPetFeetY + (p.y - kPetFeetY) * k + kPetInCageY;
+            const int column = static_cast<int>(std::lround(x)) + 60;
+            if (column >= 0 && column < 400 && y < floor[column]) {
+                fits = false;
+                break;
+            }
+        }
+        if (fits) return k;
+    }
+    return 0.5;
 }
 
 }  // namespace
@@ -838,7 +943,14 @@ std::vector<Picture> scenePictures() {
 
     // ------------------------------------------------------------ rescue
     for (int n = 1; n <= 16; ++n)
-        add("pet_" + std::to_string(n) + ".png", 200, 200, [n](cairo_t* cr) { pet(cr, n, 0, 0, 200); });
+        add("pet_" + std::to_string(n) + ".png", 200, 200, [n](cairo_t* cr) {
+            // The rescue spins this picture, so it carries no shadow; and it must fit in the cage.
+            const double k = petScaleUnderRoof(n);
+            cairo_translate(cr, kPetFeetX, kPetFeetY);
+            cairo_scale(cr, k, k);
+            cairo_translate(cr, -kPetFeetX, -kPetFeetY);
+            pet(cr, n, 0, 0, 200, false);
+        });
     add("background_saveAnimal.jpg", 480, 320, [](cairo_t* cr) {
         meadow(cr, 480, 320, 17);
         tree(cr, 50, 240, 80, hex("#5cb85c"));
@@ -879,11 +991,12 @@ std::vector<Picture> scenePictures() {
         cageBars(cr, 22, 255, 40, 160, 7, 4.5, hex("#d4dae6"));
         cairo_move_to(cr, 18, 45);
         cairo_curve_to(cr, 30, 0, 247, 0, 259, 45);
-        cairo_line_to(cr, 259, 52);
-        cairo_curve_to(cr, 240, 14, 37, 14, 18, 52);
+        cairo_line_to(cr, kRoofInner[0][0], kRoofInner[0][1]);
+        cairo_curve_to(cr, kRoofInner[1][0], kRoofInner[1][1], kRoofInner[2][0], kRoofInner[2][1],
+                       kRoofInner[3][0], kRoofInner[3][1]);
         cairo_close_path(cr);
         fillVertical(cr, 10, 52, hex("#f2f5fa"), hex("#a8b0bf"));
-        outline(cr, 3);
+        outline(cr, kRoofLine);
         roundRect(cr, 14, 150, 249, 16, 8);
         fillVertical(cr, 150, 166, hex("#e8383d"), hex("#a82028"));
         outline(cr, 3);

@@ -217,4 +217,69 @@ TEST_F(PicturesInPlace, AlsoTryNotesTailPointsAtItsButton) {
     }
 }
 
+// Every pet fits under the cage's roof, and carries no shadow that would turn with it.
+TEST_F(PicturesInPlace, RescuePetsFitUnderTheCageRoofAndCarryNoShadow) {
+    if (!start(kScreens[0])) GTEST_SKIP() << "no fonts on this machine";
+    Picture cage("images/award_cage.png");
+    ASSERT_TRUE(cage.ok);
+    // Per column of the cage front, the lower edge of its roof: below the top ring, the
+    // first opaque run from the top ends there. Columns where that run goes on down are bars.
+    std::vector<int> roofBottom(cage.px.width, -1);
+    for (int x = 0; x < cage.px.width; ++x) {
+        int y = 12;  // below the ring's hole
+        while (y < cage.px.height && cage.alpha(x, y) < 128) ++y;
+        while (y < cage.px.height && cage.alpha(x, y) >= 128) ++y;
+        if (y < 70) roofBottom[x] = y;
+    }
+    ASSERT_GT(std::count_if(roofBottom.begin(), roofBottom.end(), [](int y) { return y > 0; }), 100);
+    for (int petNumber = 1; petNumber <= 16; ++petNumber) {
+        SCOPED_TRACE("pet " + std::to_string(petNumber));
+        app::g().pet = petNumber;
+        scenes::switchTo("save_animal");
+        auto* pet = image("pet");
+        auto* front = image("award_cage");
+        ASSERT_TRUE(pet && front);
+        Picture pic(pet->path);
+        ASSERT_TRUE(pic.ok);
+        int poking = 0, shadow = 0;
+        for (int y = 0; y < pic.px.height; ++y)
+            for (int x = 0; x < pic.px.width; ++x) {
+                const int a = pic.alpha(x, y);
+                if (a == 0) continue;
+                // A soft black shadow: near-black and see-through (the outlines are brown).
+                if (a < 100 && pic.channel(x, y, 16) < 20 && pic.channel(x, y, 8) < 20 && pic.channel(x, y, 0) < 20)
+                    ++shadow;
+                if (a < 32) continue;
+                const Point c = front->fromScreen(onScreen(*pet, x, y).x, onScreen(*pet, x, y).y);
+                const int cx = static_cast<int>(std::floor(c.x + front->width() / 2));
+                const double cy = c.y + front->height() / 2;
+                if (cx >= 0 && cx < cage.px.width && roofBottom[cx] > 0 && cy < roofBottom[cx] - 1) ++poking;
+            }
+        EXPECT_EQ(poking, 0) << "pixels of the pet above the cage roof's lower edge";
+        EXPECT_LT(shadow, 50) << "the pet picture carries a shadow";
+        scenes::switchTo("menu_start");
+    }
+}
+
+// Story page 2 lays Dad's tall picture from the bottom of the screen, so its top lies
+// above the screen, further on wider screens: only his raised hands may be cut off, never
+// his head; the middle of the picture, where his head and cap are, stays in sight.
+TEST_F(PicturesInPlace, StoryDadKeepsHisHeadInSightOnEveryScreen) {
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(s.what);
+        if (!start(s)) GTEST_SKIP() << "no fonts on this machine";
+        scenes::switchTo("story_1_2");
+        auto* man = image("images/story_2a_man.png");
+        ASSERT_NE(man, nullptr);
+        Picture pic(man->path);
+        ASSERT_TRUE(pic.ok);
+        const double top = display::visibleTop();
+        int hidden = 0;
+        const int mid = pic.px.width / 2;
+        for (int y = 0; y < pic.px.height && onScreen(*man, mid, y).y < top; ++y)
+            for (int x = mid - 25; x <= mid + 25; ++x) hidden += pic.alpha(x, y) > 32;
+        EXPECT_EQ(hidden, 0) << "pixels of Dad's head above the visible top " << top;
+    }
+}
+
 }  // namespace
