@@ -68,9 +68,7 @@ class PicturesInPlace : public testing_support::GameFixture {
         advance(20);
         return true;
     }
-    platform::Image* image(const std::string& path) {
-        return dynamic_cast<platform::Image*>(named(path));
-    }
+    platform::Image* image(const std::string& path) { return dynamic_cast<platform::Image*>(named(path)); }
     // Every object of the stage whose text is `text`.
     Text* text(const std::string& t) {
         Text* found = nullptr;
@@ -126,7 +124,8 @@ TEST_F(PicturesInPlace, ResultScreenCaptionIsClearOfTheStreamers) {
         Text* caption = text(" SCORE CARD:  ");
         ASSERT_NE(caption, nullptr);
         std::vector<Image*> streamers;
-        for (auto* o : namedObjects("images/score_streamers.png")) streamers.push_back(static_cast<Image*>(o));
+        for (auto* o : namedObjects("images/score_streamers.png"))
+            streamers.push_back(static_cast<Image*>(o));
         ASSERT_EQ(streamers.size(), 2u);
         for (auto* st : streamers) st->visible = false;
         const auto captionInk = inkOf(off, *caption);
@@ -169,7 +168,8 @@ TEST_F(PicturesInPlace, LevelNumbersStandClearOfTheScrollsBottomRoll) {
             ASSERT_TRUE(scroll && number);
             if (static_cast<Image*>(scroll)->path != path) continue;
             ++checked;
-            const double rollTopY = (onScreen(*scroll, mid, rollTop).y - display::visibleTop()) * display::pixelsPerUnit();
+            const double rollTopY =
+                (onScreen(*scroll, mid, rollTop).y - display::visibleTop()) * display::pixelsPerUnit();
             const auto ink = inkOf(off, *number);
             int lowest = -1;
             for (std::size_t i = 0; i < ink.size(); ++i)
@@ -211,9 +211,9 @@ TEST_F(PicturesInPlace, AlsoTryNotesTailPointsAtItsButton) {
         const double toButtonX = button->x - note->x, toButtonY = button->y - note->y;
         const double cosine = (toTailX * toButtonX + toTailY * toButtonY) /
                               (std::hypot(toTailX, toTailY) * std::hypot(toButtonX, toButtonY));
-        EXPECT_GT(cosine, std::cos(M_PI / 4)) << "tail at (" << toTailX << ", " << toTailY
-                                              << ") from the note's centre, button at (" << toButtonX
-                                              << ", " << toButtonY << ")";
+        EXPECT_GT(cosine, std::cos(M_PI / 4))
+            << "tail at (" << toTailX << ", " << toTailY << ") from the note's centre, button at ("
+            << toButtonX << ", " << toButtonY << ")";
     }
 }
 
@@ -247,7 +247,8 @@ TEST_F(PicturesInPlace, RescuePetsFitUnderTheCageRoofAndCarryNoShadow) {
                 const int a = pic.alpha(x, y);
                 if (a == 0) continue;
                 // A soft black shadow: near-black and see-through (the outlines are brown).
-                if (a < 100 && pic.channel(x, y, 16) < 20 && pic.channel(x, y, 8) < 20 && pic.channel(x, y, 0) < 20)
+                if (a < 100 && pic.channel(x, y, 16) < 20 && pic.channel(x, y, 8) < 20 &&
+                    pic.channel(x, y, 0) < 20)
                     ++shadow;
                 if (a < 32) continue;
                 const Point c = front->fromScreen(onScreen(*pet, x, y).x, onScreen(*pet, x, y).y);
