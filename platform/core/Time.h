@@ -21,8 +21,12 @@ constexpr Micros stepTime(std::uint64_t n) {
     return static_cast<Micros>((n * 50000 + 1) / 3);
 }
 
-inline Micros toMicros(double ms) { return static_cast<Micros>(std::llround(ms * 1000.0)); }
-constexpr double toMs(Micros us) { return static_cast<double>(us) / 1000.0; }
+inline Micros toMicros(double ms) {
+    return static_cast<Micros>(std::llround(ms * 1000.0));
+}
+constexpr double toMs(Micros us) {
+    return static_cast<double>(us) / 1000.0;
+}
 
 // True when `later` comes at most limitMs after `earlier` (all ms of engine time),
 // decided in whole microseconds so that a time exactly at the limit counts as within.

@@ -25,7 +25,8 @@ class RoundDisplayRateTest : public testing_support::RoundFixture {
         auto out = std::make_shared<Timeline>();
         const double t0 = t0_;
         platform::loop::addFrameListener([out, t0](double now) {
-            if (out->resultAt < 0 && platform::scenes::currentName() == "gameOver_score") out->resultAt = now - t0;
+            if (out->resultAt < 0 && platform::scenes::currentName() == "gameOver_score")
+                out->resultAt = now - t0;
         });
         presentFrames(hz, 4100);  // the intro, to the first question
         for (int i = 0; i < 10 && wordOnScreen(); ++i) {
@@ -56,7 +57,8 @@ TEST_F(RoundDisplayRateTest, ARoundKeepsItsTimelineAt30_60And144Hz) {
         ASSERT_EQ(t.sounds.size(), at60.sounds.size()) << hz << " Hz";
         for (std::size_t i = 0; i < t.sounds.size(); ++i) {
             EXPECT_EQ(t.sounds[i].first, at60.sounds[i].first) << hz << " Hz, sound " << i;
-            EXPECT_NEAR(t.sounds[i].second, at60.sounds[i].second, kOneStep) << hz << " Hz, " << t.sounds[i].first;
+            EXPECT_NEAR(t.sounds[i].second, at60.sounds[i].second, kOneStep)
+                << hz << " Hz, " << t.sounds[i].first;
         }
     }
 }
