@@ -180,6 +180,26 @@ void Mixer::update(double now) {
         if (fn) fn(completed);
 }
 
+double Mixer::nextEnd() const {
+    if (!callbacks_.empty()) return Engine::running() ? Engine::get().now() : 0;  // waiting for the next update
+    catchUp();
+    std::lock_guard lock(m_);
+    const double now = framesToMs(mixed_);
+    double end = 1e300;
+    for (int i = 1; i <= kChannels; ++i) {
+        const auto& c = ch_[static_cast<std::size_t>(i)];
+        if (c.state == VoiceState::Ended || (c.state == VoiceState::Playing && c.feed)) return now;
+        if (c.state != VoiceState::Playing) continue;
+        if (c.fade.on) end = std::min(end, framesToMs(mixed_ + c.fade.total - c.fade.done));
+        const std::int64_t pass = c.data                    ? c.data->frames
+                                  : c.sound->durationMs > 0 ? msToFrames(c.sound->durationMs)
+                                                            : -1;
+        if (pass < 0 || c.loopsLeft < 0) continue;  // no length known, or looping without end
+        end = std::min(end, framesToMs(mixed_ + (pass - c.pos) + c.loopsLeft * pass));
+    }
+    return end;
+}
+
 bool Mixer::audible() const {
     std::lock_guard lock(m_);
     for (int i = 1; i <= kChannels; ++i) {

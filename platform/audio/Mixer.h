@@ -77,6 +77,7 @@ class Mixer : public Audio {
     void playEventSound(const SoundHandle& sound) override;
 
     void update(double now) override;
+    double nextEnd() const override;
     nlohmann::json channelsJson() const override;
     nlohmann::json drainEvents() override;
 
