@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     window = platform::render::Window::open(windowOptions);
     if (!window) return 1;
 
-    cfg.profile.pixelWidth = window->pixelWidth();
-    cfg.profile.pixelHeight = window->pixelHeight();
+    cfg.profile.pixelWidth = window->layoutWidth();
+    cfg.profile.pixelHeight = window->layoutHeight();
     cfg.epochSeconds = static_cast<double>(std::time(nullptr));
     cfg.makeAudio = [] { return platform::makeSdlAudio(); };
     cfg.makeNative = [] { return platform::makeDesktopNative(); };
