@@ -152,3 +152,24 @@ TEST_F(MiniGameResultTest, HomeAndReplayWithoutAMissionSayWhyAndStay) {
         EXPECT_NE(log.find("the screen stays"), std::string::npos) << log;
     }
 }
+
+TEST_F(MiniGameResultTest, TheRowActsOnceHoweverQuicklyItIsPressedAgain) {
+    auto& g = app::g();
+    g.free_play_mode = false;
+    g.currentRound = "2_12";
+    g.category = 3;
+    scenes::switchTo("gameOver_miniGame");
+    double nx = 0, hx = 0, y = 0;
+    for (const auto& o : sim::dumpObjects()) {
+        if (o.value("image", "") == "images/gameover_buttonNext.png") nx = o["x"], y = o["y"];
+        if (o.value("image", "") == "images/gameover_buttonHome.png") hx = o["x"];
+    }
+    for (double x : {nx, nx, hx}) {
+        touch(TouchPhase::Began, x, y);
+        touch(TouchPhase::Ended, x, y);
+        advance(10);
+    }
+    advance(100);
+    EXPECT_EQ(sceneName(), "menu");
+    EXPECT_EQ(slides, (std::vector<std::pair<int, std::string>>{{2, "snap"}}));
+}
