@@ -606,7 +606,7 @@ void Game::endRound() {
         app::g().pet = 4 * (round_->mission - 1) + round_->round / 3;
         if (round_->mission == 4 && round_->round == 12) app::g().flappyGame = false;
     }
-    const std::string next = keyRound && !freePlay() ? "save_animal" : "gameOver_score";
+    const std::string next = keyRound && !freePlay() ? app::scene::kRescue : app::scene::kRoundResult;
     registerTimer("goToGameOver", 2100, [next] { platform::scenes::switchTo(next); });
 }
 
@@ -695,7 +695,7 @@ void Game::timeUp() {
     app::cancelAllTimers();
     app::g().roundFailed = "yes";
     platform::timer::schedule(
-        10, [](const TimerEvent&) { platform::scenes::switchTo("gameOver_score"); });
+        10, [](const TimerEvent&) { platform::scenes::switchTo(app::scene::kRoundResult); });
 }
 
 PLATFORM_REGISTER_SCENE(Game, "game");
