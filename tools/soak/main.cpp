@@ -86,6 +86,12 @@ int main(int argc, char** argv) {
             nextCheck = eng.now() + everyMs;
         }
         ++actions;
+        // The runner's own records of sounds and opened links grow until they are read,
+        // as a scenario reads them; they are no part of the game's memory.
+        if (actions % 50 == 0) {
+            run("audio");
+            run("opened");
+        }
         switch (pick(0, 9)) {
             case 0:
             case 1:
@@ -138,7 +144,7 @@ int main(int argc, char** argv) {
         std::printf("soak: FAILED: the title's display tree grew from %zu to %zu objects\n", base.objects, last.objects);
         grew = true;
     }
-    if (last.heap > base.heap + base.heap / 2 + (8u << 20)) {
+    if (last.heap > base.heap + base.heap / 2 + (2u << 20)) {
         std::printf("soak: FAILED: memory in use grew from %zu KB to %zu KB\n", base.heap / 1024, last.heap / 1024);
         grew = true;
     }
