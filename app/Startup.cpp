@@ -102,8 +102,10 @@ void startup() {
         s.timerCompensation = platform::system::pixelHeight() > 960 ? 2.234 : 2.3;
 
     // 10. The registries start empty (cancelAllTimers/cancelAllTransitions live in Globals).
-    s.timerStash = {};
-    s.transitionStash = {};
+    //     What they held is cancelled, not only forgotten: a start-up while a round runs
+    //     must not leave that round's steps firing beside the next round's.
+    cancelAllTimers();
+    cancelAllTransitions();
 
     // 11.
     s.title_topSpace = s.isTablet ? 7 : 6;

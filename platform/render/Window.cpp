@@ -22,6 +22,9 @@ struct Window::Impl {
     std::unique_ptr<Painter> painter;
     CpuPainter* cpu = nullptr;
     std::unique_ptr<Renderer> renderer;
+    SDL_Surface* lastSurface = nullptr;
+    int lastSurfaceW = 0, lastSurfaceH = 0;
+    bool exposed = false;  // the window system lost what the window showed
     bool vsync = false;
     bool quit = false;
     bool dirty = true;
@@ -97,6 +100,7 @@ void Window::Impl::handle(const SDL_Event& e) {
                 }
                 case SDL_WINDOWEVENT_EXPOSED:
                     dirty = true;
+                    exposed = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // A touch cut off by another window never gets its release.
@@ -165,11 +169,25 @@ bool Window::Impl::paint(int w, int h) {
                 (surface ? SDL_GetPixelFormatName(surface->format->format) : SDL_GetError()));
         return false;
     }
+    // A new surface (the window was resized or re-created) holds nothing of the last frame.
+    if (surface != lastSurface || surface->w != lastSurfaceW || surface->h != lastSurfaceH)
+        renderer->invalidate();
+    lastSurface = surface;
+    lastSurfaceW = surface->w;
+    lastSurfaceH = surface->h;
     SDL_LockSurface(surface);
     cpu->setTarget(static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4);
     renderer->draw(surface->w, surface->h);
     SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(win);
+    // Only what was painted goes to the screen.
+    const auto& rects = renderer->painted();
+    if (exposed) {
+        SDL_UpdateWindowSurface(win);  // the whole frame, as it stands, shown again
+        exposed = false;
+    } else if (!rects.empty() &&
+               SDL_UpdateWindowSurfaceRects(win, rects.data(), static_cast<int>(rects.size())) != 0) {
+        SDL_UpdateWindowSurface(win);
+    }
     return true;
 }
 
@@ -254,6 +272,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
         im.painter = std::move(cpu);
     }
     im.renderer = std::make_unique<Renderer>(*im.painter);
+    // Our own rasteriser paints into the window surface, which keeps the last frame.
+    im.renderer->setPartialRepaint(im.cpu != nullptr);
     return w;
 }
 
@@ -284,7 +304,9 @@ bool Window::step() {
     // The screen metrics follow the window, whatever resized it.
     if (w != static_cast<int>(display::pixelWidth()) || h != static_cast<int>(display::pixelHeight()))
         engine.setPixelSize(w, h);
-    engine.frame(im.ms());
+    // Game time moves on its own 60 Hz grid: this frame runs whatever steps the real
+    // clock has made due (none, one, or a few after a slow frame), then draws once.
+    engine.runDueSteps(im.ms());
     const std::uint64_t sig = im.renderer->signature(w, h);
     im.presented = false;
     if ((im.dirty || sig != im.lastSignature) && im.paint(w, h)) {
@@ -309,22 +331,21 @@ std::uint64_t Window::framesDrawn() const {
 void Window::run() {
     Impl& im = *impl_;
     auto& engine = Engine::get();
-    double deadline = im.ms();
     while (step()) {
         const double now = im.ms();
         if (engine.idle()) {
             // Nothing moves: sleep until input or the next timer. Sounds finish on their
             // own time, so while one plays the loop still looks in now and then.
             const double cap = im.audioBusy() ? 50 : 500;
-            const double wait = std::clamp(engine.nextWake() - now, 0.0, cap);
+            const double wait = std::clamp(engine.realMsOf(engine.nextWake()) - now, 0.0, cap);
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait)))) im.handle(e);
-            deadline = im.ms();
         } else if (im.presented && im.vsync) {
-            deadline = now;  // the present waited for the display
+            // The present waited for the display; the next frame runs what fell due meanwhile.
         } else {
-            deadline = std::max(deadline + kFrameMs, now - kFrameMs);
-            if (deadline > now) SDL_Delay(static_cast<Uint32>(deadline - now));
+            // Without vsync, wait for the next step of the grid rather than spin.
+            const double wait = engine.nextStepRealMs() - now;
+            if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait)));
         }
     }
 }
