@@ -4,7 +4,9 @@
 #include <iterator>
 #include <memory>
 
+#include "app/Button.h"
 #include "app/Globals.h"
+#include "platform/native/Links.h"
 
 namespace parents {
 
@@ -78,31 +80,17 @@ void insert_dashboard_frame(Group& back, Tab current) {
         auto label = display::makeImage(&back, labelPath, 82, 12);
         label->x = geo.centreX + info.labelShift;
         label->y = top + 24;
-        std::weak_ptr<Image> weakLabel = label;
-        std::weak_ptr<Shape> weakTab = tab;
+        // The tab captures the touch, so releasing after sliding off it still changes the
+        // page; its label is what dims.
         const std::string scene = info.scene;
-        tab->setTouchListener([weakLabel, weakTab, scene](TouchEvent& e) {
-            auto l = weakLabel.lock();
-            if (e.phase == TouchPhase::Began) {
-                // Capture, so releasing after sliding off the tab still changes the page.
-                if (auto t = weakTab.lock()) display::captureTouch(t.get());
-                if (l) l->alpha = 0.5;
-            } else if (e.phase == TouchPhase::Ended) {
-                display::captureTouch(nullptr);
-                if (l) l->alpha = 1;
-                timer::schedule(40, [scene](const TimerEvent&) { scenes::switchTo(scene); });
-            }
-            return true;
-        });
+        app::makeButton(*tab,
+                        {.dims = label, .delayMs = 40, .afterDelay = [scene] { scenes::switchTo(scene); }});
     }
 }
 
 bool openAddress(const std::string& settingKey) {
     const std::string url = settings::get(settingKey);
-    auto startsWith = [&](const char* p) { return url.rfind(p, 0) == 0; };
-    const bool safe = (startsWith("https://") || startsWith("http://") || startsWith("mailto:")) &&
-                      url.find_first_of(" \t\r\n\"'`<>") == std::string::npos;
-    if (!safe) {
+    if (!links::isAllowedAddress(url)) {
         logLine("parents: setting " + settingKey + " is not a web address we open (\"" + url + "\")");
         return false;
     }

@@ -1,11 +1,11 @@
 // The parental gate: a double tap on the key lets a grown-up into the parents' area; a
 // single tap beside the panel, or on the exit button, takes the child back to the screen
 // that opened the gate.
-#include <array>
 #include <cmath>
 
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "platform/Platform.h"
 
@@ -16,15 +16,14 @@ using namespace platform;
 namespace {
 
 // The screens that carry the parents' button or settings icon, and so can be returned to.
-constexpr std::array<const char*, 12> kWayBack = {
-    "menu_start",          "menu",                "menu_fp",             "menu_free_play",
-    "menu_category_1",     "menu_category_2",     "menu_category_3",     "menu_category_4",
-    "menu_category_1_fp",  "menu_category_2_fp",  "menu_category_3_fp",  "menu_category_4_fp"};
-
 bool acceptedPage(const std::optional<std::string>& name) {
     if (!name) return false;
-    for (const char* n : kWayBack)
+    for (const char* n :
+         {app::scene::kTitle, app::scene::kMissions, app::scene::kFreePlayMissions, "menu_free_play"})
         if (*name == n) return true;
+    for (int m = 1; m <= app::scene::kMissionCount; ++m)
+        if (*name == app::scene::levelSelect(m, false) || *name == app::scene::levelSelect(m, true))
+            return true;
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/Shared.h"
 #include "parents/DashboardFrame.h"
+#include "platform/native/Links.h"
 #include "platform/Platform.h"
 
 namespace parents {
@@ -37,7 +38,7 @@ void openStorePage() {
 
 void contact() {
     const std::string to = settings::get("support_email");
-    if (to.empty() || to.find_first_of(" \t\r\n,;<>\"") != std::string::npos || to.find('@') == std::string::npos) {
+    if (!links::isMailAddress(to)) {
         logLine("parents: the support e-mail setting is not an address (\"" + to + "\")");
         return;
     }

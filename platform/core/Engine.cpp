@@ -116,19 +116,46 @@ void Engine::frame(double t) {
     if (render_) render_();
 }
 
+namespace {
+// The grid frame at or just before t (ms).
+std::uint64_t gridIndex(double t) {
+    return t <= 0 ? 0 : static_cast<std::uint64_t>(std::floor(t / kFrameMs));
+}
+}  // namespace
+
 void Engine::advance(double ms) {
     const double end = now_ + ms;
     // Frames fall on the 60 Hz grid of virtual time.
     for (;;) {
         const double next = (static_cast<double>(frames_)) * kFrameMs;
         if (next > end + 1e-9) break;
+        if (frames_ > 0 && idle()) {
+            // Nothing moves before the next timer or sound falls due, so the frames up to
+            // it would change nothing: go straight to the first one that can.
+            const double due = std::min(timers_.nextDue(), audio_->nextEnd());
+            std::uint64_t k = frames_;
+            if (due > end + 1e-9) {
+                // Nothing before the end: on to the first frame past it.
+                while (static_cast<double>(k) * kFrameMs <= end + 1e-9) k = std::max(k + 1, gridIndex(end));
+            } else {
+                // The frame that reaches the due time (to within the timers' nanosecond).
+                k = std::max(k, gridIndex(due - 1e-6));
+                while (static_cast<double>(k) * kFrameMs < due - 1e-6) ++k;
+            }
+            if (k > frames_) {
+                frames_ = k;
+                lastFrame_ = static_cast<double>(k - 1) * kFrameMs;  // as if the skipped frames ran
+                continue;
+            }
+        }
         frame(next);
     }
     now_ = std::max(now_, end);
 }
 
 bool Engine::idle() const {
-    if (tweens_.activeCount() > 0 || scenes_.inTransition() || native_->busy()) return false;
+    if (tweens_.activeCount() > 0 || scenes_.inTransition() || native_->busy() || input_.hasQueued())
+        return false;
     for (const auto& w : sprites_)
         if (auto s = w.lock(); s && s->isPlaying() && s->inStage()) return false;
     for (const auto& [i, f] : frameListeners_)

@@ -134,3 +134,21 @@ TEST_F(MiniGameResultTest, PressLiftedOutsideLeavesTheButtonDimAndDoesNothing) {
             EXPECT_DOUBLE_EQ(o["alpha"], 0.5);
         }
 }
+
+TEST_F(MiniGameResultTest, HomeAndReplayWithoutAMissionSayWhyAndStay) {
+    ensureScene("menu_category_1");
+    ensureScene("minigame_1");
+    for (const char* image : {"images/gameover_buttonHome.png", "images/gameover_buttonReplay.png"}) {
+        SCOPED_TRACE(image);
+        engine().scenes().removeAll();
+        app::g().category = std::nullopt;
+        app::g().miniGame_number = std::nullopt;
+        scenes::switchTo("gameOver_miniGame");
+        testing::internal::CaptureStderr();
+        release(image);
+        advance(100);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(sceneName(), "gameOver_miniGame");
+        EXPECT_NE(log.find("the screen stays"), std::string::npos) << log;
+    }
+}

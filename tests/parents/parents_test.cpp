@@ -39,6 +39,7 @@ public:
         return v;
     }
     void update(double now) override { inner->update(now); }
+    bool busy() const override { return inner->busy(); }
     nlohmann::json drainOpened() override { return inner->drainOpened(); }
     nlohmann::json alertJson() const override { return inner->alertJson(); }
     bool pressAlertButton(int i) override { return inner->pressAlertButton(i); }
@@ -258,11 +259,27 @@ TEST_F(ParentsTest, HomeLinksOpenTheirSettingOnceAndContactReportsAMissingMailHa
 }
 
 TEST_F(ParentsTest, BadAddressSettingsAreNotHandedToTheDesktop) {
-    for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "https://a.example/ x"}) {
+    for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "https://a.example/ x",
+                            "https://a.example/\"x", "https://a.example/<x>", "https://a.example/`x`",
+                            "mailto:a@example.com?attach=/etc/passwd", "mailto:a@example.com?cc=b@example.com",
+                            "mailto:a@example.com?bcc=b@example.com"}) {
         settings::set("website_1", bad);
         EXPECT_FALSE(parents::openAddress("website_1")) << bad;
     }
-    EXPECT_TRUE(fake().drainOpened().empty());
+    settings::set("website_1", "mailto:a@example.com");
+    EXPECT_TRUE(parents::openAddress("website_1"));
+    ASSERT_EQ(fake().drainOpened().size(), 1u);
+
+    // The contact's address is an address and nothing more.
+    scenes::switchTo("dashboard_home");
+    auto [cx, cy] = where("images/dashboard_contact.png");
+    for (const char* bad : {"support@example.com?attach=/etc/passwd", "support@example.com?cc=x@example.com",
+                            "a&bcc=x@example.com"}) {
+        settings::set("support_email", bad);
+        tap(cx, cy, 1);
+        advance(150);
+        EXPECT_TRUE(fake().drainOpened().empty()) << bad;
+    }
 }
 
 TEST_F(ParentsTest, SoundtrackSwitchActsOnThePress) {
