@@ -91,11 +91,11 @@ void CarouselBuild::endDrag(double x, double time) {
     auto s = strip.lock();
     if (!s) return;
     auto& g = app::g();
-    const double elapsed = time - startTime;
+    const bool quick = platform::withinMs(startTime, time, kFlickMs);
     const double travel = x - startX;
     const double offset = std::abs(s->x + index * spacing);
-    const bool change = lastFactor == 1 && ((elapsed <= kFlickMs && std::abs(travel) >= flick) ||
-                                            (elapsed > kFlickMs && offset >= spacing / 10));
+    const bool change = lastFactor == 1 && ((quick && std::abs(travel) >= flick) ||
+                                            (!quick && offset >= spacing / 10));
     if (change && travel < 0) {
         ++index;
         g.slideNumber = g.slideNumber.value_or(1) + 1;

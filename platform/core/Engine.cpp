@@ -86,69 +86,88 @@ void Engine::removeFrameHook(std::uint64_t id) {
         if (i == id) f = nullptr;
 }
 
-void Engine::frame(double t) {
-    t = std::max(t, now_);
-    const double dt = frames_ == 0 ? kFrameMs : t - lastFrame_;
-    ++frames_;
-    now_ = t;
-    input_.deliverQueued(t);
-    timers_.fireDue(t, [this](double due) { now_ = due; });
-    now_ = t;
-    tweens_.advance(t, [this](double at) { now_ = at; });
+void Engine::step() {
+    const Micros t = stepTime(steps_);
+    ++steps_;
+    now_ = std::max(now_, t);
+    const double ms = toMs(now_);
+    input_.deliverQueued(ms);
+    timers_.fireDue(now_, [this](Micros due) { now_ = due; });
+    now_ = std::max(t, now_);
+    tweens_.advance(now_, [this](Micros at) { now_ = at; });
     std::erase_if(sprites_, [](const std::weak_ptr<Sprite>& w) { return w.expired(); });
     for (std::size_t i = 0; i < sprites_.size(); ++i)
-        if (auto s = sprites_[i].lock()) s->advance(t);
+        if (auto s = sprites_[i].lock()) s->advance(ms);
     for (std::size_t i = 0; i < frameListeners_.size(); ++i) {
         auto fn = frameListeners_[i].second;
-        if (fn) fn(t);
+        if (fn) fn(ms);
     }
     std::erase_if(frameListeners_, [](const auto& p) { return !p.second; });
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
         auto fn = hooks_[i].second;
-        if (fn) fn(dt);
+        if (fn) fn(kStepMs);
     }
     std::erase_if(hooks_, [](const auto& p) { return !p.second; });
-    scenes_.update(t);
+    scenes_.update(ms);
     graveyard_.clear();
-    audio_->update(t);
-    native_->update(t);
-    lastFrame_ = t;
-    if (render_) render_();
+    audio_->update(ms);
+    native_->update(ms);
+}
+
+int Engine::runDueSteps(double realMs) {
+    const Micros real = toMicros(realMs);
+    if (!realStarted_) {
+        // The first frame runs the next step at once, wherever the real clock stands.
+        realStarted_ = true;
+        realOffset_ = real - stepTime(steps_);
+    }
+    if (idle() && stepTime(steps_) + realOffset_ < real) {
+        // Nothing moves: jump the grid to the last step due by now, so timers waited out
+        // in the loop's sleep fall due at their time instead of many empty steps later.
+        const Micros target = real - realOffset_;
+        std::uint64_t n = std::max(steps_, static_cast<std::uint64_t>(target) * 3 / 50000);
+        while (stepTime(n) > target && n > steps_) --n;
+        while (stepTime(n + 1) <= target) ++n;
+        steps_ = n;
+    }
+    int run = 0;
+    while (stepTime(steps_) + realOffset_ <= real && run < kMaxStepsPerFrame) {
+        step();
+        ++run;
+    }
+    if (stepTime(steps_) + realOffset_ <= real) {
+        // Still behind after the most a frame may run: let the rest of the stall go, so
+        // the next step falls a step after this frame rather than in a race to catch up.
+        realOffset_ = real - stepTime(steps_ - 1);
+    }
+    return run;
 }
 
 namespace {
-// The grid frame at or just before t (ms).
-std::uint64_t gridIndex(double t) {
-    return t <= 0 ? 0 : static_cast<std::uint64_t>(std::floor(t / kFrameMs));
+// The first step of the grid at or after t.
+std::uint64_t firstStepAtOrAfter(Micros t) {
+    if (t <= 0) return 0;
+    std::uint64_t n = static_cast<std::uint64_t>(t) * 3 / 50000;
+    while (n > 0 && stepTime(n - 1) >= t) --n;
+    while (stepTime(n) < t) ++n;
+    return n;
 }
 }  // namespace
 
 void Engine::advance(double ms) {
-    const double end = now_ + ms;
-    // Frames fall on the 60 Hz grid of virtual time.
-    for (;;) {
-        const double next = (static_cast<double>(frames_)) * kFrameMs;
-        if (next > end + 1e-9) break;
-        if (frames_ > 0 && idle()) {
-            // Nothing moves before the next timer or sound falls due, so the frames up to
-            // it would change nothing: go straight to the first one that can.
-            const double due = std::min(timers_.nextDue(), audio_->nextEnd());
-            std::uint64_t k = frames_;
-            if (due > end + 1e-9) {
-                // Nothing before the end: on to the first frame past it.
-                while (static_cast<double>(k) * kFrameMs <= end + 1e-9) k = std::max(k + 1, gridIndex(end));
-            } else {
-                // The frame that reaches the due time (to within the timers' nanosecond).
-                k = std::max(k, gridIndex(due - 1e-6));
-                while (static_cast<double>(k) * kFrameMs < due - 1e-6) ++k;
-            }
-            if (k > frames_) {
-                frames_ = k;
-                lastFrame_ = static_cast<double>(k - 1) * kFrameMs;  // as if the skipped frames ran
+    const Micros end = now_ + std::max<Micros>(0, toMicros(ms));
+    while (stepTime(steps_) <= end) {
+        if (steps_ > 0 && idle()) {
+            // Nothing moves before the next timer or sound falls due, so the steps up to it
+            // would change nothing: go straight to the first one that can.
+            const double dueMs = std::min(timers_.nextDue(), audio_->nextEnd());
+            const Micros due = dueMs > toMs(end) ? end + 1 : std::max<Micros>(0, toMicros(dueMs));
+            if (std::uint64_t k = firstStepAtOrAfter(due); k > steps_) {
+                steps_ = k;
                 continue;
             }
         }
-        frame(next);
+        step();
     }
     now_ = std::max(now_, end);
 }

@@ -1,11 +1,15 @@
 #pragma once
-// The engine: one thread, one loop, 60 frames a second.
+// The engine: one thread, one loop, game time on a fixed 60 Hz grid.
 //
-// A frame: deliver input queued since the last frame; fire due timers in due order;
+// A step: deliver input queued since the last step; fire due timers in due order;
 // advance tweens and sprites; run per-frame listeners; step the frame hooks (physics) by
 // 1/60 s; apply scene changes whose effect has run and free removed objects; advance
-// audio and native services; render. Headless runs use a virtual clock that only moves
-// when advance() is called; the real loop feeds the real clock.
+// audio and native services. Step n runs at engine time n x 1000/60 ms (whole
+// microseconds), whatever the display does: a presented frame runs the steps its real
+// time has made due, at most kMaxStepsPerFrame of them, then draws once. So the game
+// runs at one speed on a 30, 60 or 144 Hz display, and a stall does not spiral.
+// Headless runs use a virtual clock that only moves when advance() is called; the real
+// loop feeds the real clock through runDueSteps().
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "platform/audio/Audio.h"
+#include "platform/core/Time.h"
 #include "platform/core/Timer.h"
 #include "platform/core/Tween.h"
 #include "platform/display/Display.h"
@@ -26,7 +31,8 @@ namespace platform {
 
 class PhysicsWorld;
 
-constexpr double kFrameMs = 1000.0 / 60.0;
+// One step of the grid in ms (the old name of kStepMs, kept for the tests' arithmetic).
+constexpr double kFrameMs = kStepMs;
 
 struct EngineConfig {
     bool headless = true;
@@ -49,13 +55,21 @@ public:
     ~Engine();
 
     const EngineConfig& config() const { return config_; }
-    double now() const { return now_; }
+    // Engine time, ms since launch: always a whole number of microseconds.
+    double now() const { return toMs(now_); }
+    Micros nowMicros() const { return now_; }
 
-    // Runs one frame at time t (ms since launch; never earlier than the last frame).
-    void frame(double t);
-    // Headless: runs ms of virtual time, frame by frame.
+    // At most this many steps run for one presented frame; a longer stall is let go.
+    static constexpr int kMaxStepsPerFrame = 4;
+    // The real loop, before it draws a frame at realMs (ms of the real clock, any origin):
+    // runs the steps due by then and returns how many ran. While nothing moves (idle())
+    // the grid skips ahead to the real time instead of running empty steps.
+    int runDueSteps(double realMs);
+    // When the next step falls due, on the real clock of runDueSteps().
+    double nextStepRealMs() const { return toMs(stepTime(steps_) + realOffset_); }
+    // Headless: runs ms of virtual time, step by step on the grid.
     void advance(double ms);
-    std::uint64_t frameCount() const { return frames_; }
+    std::uint64_t frameCount() const { return steps_; }
 
     Timers& timers() { return timers_; }
     Tweens& tweens() { return tweens_; }
@@ -80,7 +94,6 @@ public:
     // Frame hooks run after the per-frame listeners with the frame's length in ms.
     std::uint64_t addFrameHook(std::function<void(double dtMs)> fn);
     void removeFrameHook(std::uint64_t id);
-    void setRenderer(std::function<void()> render) { render_ = std::move(render); }
 
     // Keeps a removed object alive to the end of the frame.
     void deferRelease(std::shared_ptr<DisplayObject> obj) { graveyard_.push_back(std::move(obj)); }
@@ -90,6 +103,8 @@ public:
     // real loop may sleep until input.
     bool idle() const;
     double nextWake() const;  // ms of the next due timer, or a large number
+    // The real-clock time (as given to runDueSteps) of an engine time.
+    double realMsOf(double engineMs) const { return engineMs + toMs(realOffset_); }
 
     // Called at shutdown of a test or run so module state does not leak into the next.
     std::vector<std::function<void()>>& resetHooks() { return resetHooks_; }
@@ -97,9 +112,11 @@ public:
 private:
     explicit Engine(EngineConfig c);
     EngineConfig config_;
-    double now_ = 0;
-    double lastFrame_ = 0;
-    std::uint64_t frames_ = 0;
+    void step();
+    Micros now_ = 0;
+    std::uint64_t steps_ = 0;        // steps run so far; the next one is at stepTime(steps_)
+    Micros realOffset_ = 0;          // real clock minus engine time, for runDueSteps()
+    bool realStarted_ = false;
     double scale_ = 2;
     Timers timers_;
     Tweens tweens_;
@@ -112,7 +129,6 @@ private:
     std::vector<std::pair<std::uint64_t, std::function<void(double)>>> frameListeners_;
     std::vector<std::pair<std::uint64_t, std::function<void(double)>>> hooks_;
     std::uint64_t nextListener_ = 1;
-    std::function<void()> render_;
     std::vector<std::shared_ptr<DisplayObject>> graveyard_;
     std::vector<std::weak_ptr<Sprite>> sprites_;
     std::vector<std::function<void()>> resetHooks_;

@@ -7,13 +7,10 @@
 
 namespace platform {
 
-// Frame times are sums of 1000/60: a tick due at 1000 ms must not miss the frame at 999.9999.
-constexpr double kDueSlackMs = 1e-6;
-
-TimerHandle Timers::start(double now, double delayMs, TimerListener listener, int iterations) {
+TimerHandle Timers::start(Micros now, double delayMs, TimerListener listener, int iterations) {
     Entry e;
     e.id = nextId_++;
-    e.delay = std::max(0.0, delayMs);
+    e.delay = std::max<Micros>(0, toMicros(delayMs));
     e.due = now + e.delay;
     e.iterations = iterations;
     e.listener = std::move(listener);
@@ -39,14 +36,14 @@ void Timers::cancel(TimerHandle h) {
     }
 }
 
-void Timers::pause(TimerHandle h, double now) {
+void Timers::pause(TimerHandle h, Micros now) {
     auto* e = find(h.id());
     if (!e || e->paused) return;
     e->paused = true;
-    e->remaining = std::max(0.0, e->due - now);
+    e->remaining = std::max<Micros>(0, e->due - now);
 }
 
-void Timers::resume(TimerHandle h, double now) {
+void Timers::resume(TimerHandle h, Micros now) {
     auto* e = find(h.id());
     if (!e || !e->paused) return;
     e->paused = false;
@@ -60,22 +57,22 @@ std::size_t Timers::activeCount() const {
 }
 
 double Timers::nextDue() const {
-    double best = std::numeric_limits<double>::max();
+    Micros best = std::numeric_limits<Micros>::max();
     for (const auto& e : timers_)
         if (!e.dead && !e.paused) best = std::min(best, e.due);
-    return best;
+    return best == std::numeric_limits<Micros>::max() ? std::numeric_limits<double>::max() : toMs(best);
 }
 
-void Timers::fireDue(double t, const std::function<void(double)>& setNow) {
+void Timers::fireDue(Micros t, const std::function<void(Micros)>& setNow) {
     for (;;) {
         // The earliest due tick; ties go to the timer made first.
         Entry* next = nullptr;
         for (auto& e : timers_) {
-            if (e.dead || e.paused || e.due > t + kDueSlackMs) continue;
+            if (e.dead || e.paused || e.due > t) continue;
             if (!next || e.due < next->due) next = &e;
         }
         if (!next) break;
-        const double due = next->due;
+        const Micros due = next->due;
         next->count += 1;
         const int count = next->count;
         const bool last = next->iterations > 0 && count >= next->iterations;
@@ -84,10 +81,10 @@ void Timers::fireDue(double t, const std::function<void(double)>& setNow) {
             next->dead = true;
             next->listener = nullptr;
         } else {
-            next->due = due + std::max(next->delay, 1.0);  // a 0 ms repeat still advances
+            next->due = due + std::max<Micros>(next->delay, 1000);  // a 0 ms repeat still advances
         }
         setNow(due);
-        if (fn) fn(TimerEvent{count, due});
+        if (fn) fn(TimerEvent{count, toMs(due)});
     }
     std::erase_if(timers_, [](const Entry& e) { return e.dead; });
 }
@@ -100,11 +97,11 @@ bool TimerHandle::isActive() const { return Engine::get().timers().isActive(*thi
 namespace timer {
 TimerHandle schedule(double delayMs, TimerListener listener, int iterations) {
     auto& eng = Engine::get();
-    return eng.timers().start(eng.now(), delayMs, std::move(listener), iterations);
+    return eng.timers().start(eng.nowMicros(), delayMs, std::move(listener), iterations);
 }
 void cancel(TimerHandle h) { Engine::get().timers().cancel(h); }
-void pause(TimerHandle h) { Engine::get().timers().pause(h, Engine::get().now()); }
-void resume(TimerHandle h) { Engine::get().timers().resume(h, Engine::get().now()); }
+void pause(TimerHandle h) { Engine::get().timers().pause(h, Engine::get().nowMicros()); }
+void resume(TimerHandle h) { Engine::get().timers().resume(h, Engine::get().nowMicros()); }
 }  // namespace timer
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Time.h"
+
 namespace platform {
 
 class TimerHandle;
@@ -48,13 +50,13 @@ void resume(TimerHandle h);
 
 class Timers {
 public:
-    TimerHandle start(double now, double delayMs, TimerListener listener, int iterations);
+    TimerHandle start(Micros now, double delayMs, TimerListener listener, int iterations);
     void cancel(TimerHandle h);
-    void pause(TimerHandle h, double now);
-    void resume(TimerHandle h, double now);
+    void pause(TimerHandle h, Micros now);
+    void resume(TimerHandle h, Micros now);
     bool isActive(TimerHandle h) const;
     // Fires every tick due at or before t, in due order; setNow is called with each due time.
-    void fireDue(double t, const std::function<void(double)>& setNow);
+    void fireDue(Micros t, const std::function<void(Micros)>& setNow);
     std::size_t activeCount() const;
     // Due time (ms) of the earliest running timer; a large number when none runs.
     double nextDue() const;
@@ -63,12 +65,12 @@ public:
 private:
     struct Entry {
         std::uint64_t id;
-        double due;
-        double delay;
+        Micros due;
+        Micros delay;
         int iterations;  // <= 0: endless
         int count = 0;
         bool paused = false;
-        double remaining = 0;
+        Micros remaining = 0;
         bool dead = false;
         TimerListener listener;
     };

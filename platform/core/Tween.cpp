@@ -42,7 +42,7 @@ const std::optional<double>& param(const TweenParams& p, int i) {
 bool gone(const std::shared_ptr<DisplayObject>& o) { return !o || o->isRemoved(); }
 }  // namespace
 
-TweenHandle Tweens::add(double now, const std::shared_ptr<DisplayObject>& obj, TweenParams params, bool fromTween) {
+TweenHandle Tweens::add(Micros now, const std::shared_ptr<DisplayObject>& obj, TweenParams params, bool fromTween) {
     Entry e;
     e.id = nextId_++;
     e.target = obj;
@@ -50,6 +50,8 @@ TweenHandle Tweens::add(double now, const std::shared_ptr<DisplayObject>& obj, T
     if (!params.easing) params.easing = easing::linear;
     params.time = std::max(0.0, params.time);
     params.delay = std::max(0.0, params.delay);
+    e.time = toMicros(params.time);
+    e.delay = toMicros(params.delay);
     for (int i = 0; i < 6; ++i)
         if (param(params, i)) e.mask |= 1u << i;
     if (fromTween && obj) {
@@ -83,13 +85,13 @@ const Tweens::Entry* Tweens::find(std::uint64_t id) const {
 void Tweens::cancel(TweenHandle h) {
     if (auto* e = find(h.id())) e->dead = true;
 }
-void Tweens::pause(TweenHandle h, double now) {
+void Tweens::pause(TweenHandle h, Micros now) {
     auto* e = find(h.id());
     if (!e || e->paused) return;
     e->paused = true;
     e->pausedAt = now;
 }
-void Tweens::resume(TweenHandle h, double now) {
+void Tweens::resume(TweenHandle h, Micros now) {
     auto* e = find(h.id());
     if (!e || !e->paused) return;
     e->paused = false;
@@ -101,10 +103,10 @@ std::size_t Tweens::activeCount() const {
     return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
-void Tweens::advance(double t, const std::function<void(double)>& setNow) {
+void Tweens::advance(Micros t, const std::function<void(Micros)>& setNow) {
     // Entries added while this runs (by onComplete) are advanced from the next frame on.
     const std::size_t n = tweens_.size();
-    std::vector<std::pair<double, std::function<void()>>> done;
+    std::vector<std::pair<Micros, std::function<void()>>> done;
     for (std::size_t i = 0; i < n; ++i) {
         Entry& e = tweens_[i];
         if (e.dead || e.paused) continue;
@@ -113,7 +115,7 @@ void Tweens::advance(double t, const std::function<void(double)>& setNow) {
             e.dead = true;  // its object left the display: end silently
             continue;
         }
-        const double elapsed = t - e.created - e.params.delay + 1e-6;  // frame times carry rounding
+        const Micros elapsed = t - e.created - e.delay;
         if (elapsed < 0) continue;
         if (!e.started) {
             e.started = true;
@@ -125,15 +127,15 @@ void Tweens::advance(double t, const std::function<void(double)>& setNow) {
                     e.to[k] = e.params.delta ? e.from[k] + v : v;
                 }
             }
-            if (e.params.onStart) done.emplace_back(e.created + e.params.delay, e.params.onStart);
+            if (e.params.onStart) done.emplace_back(e.created + e.delay, e.params.onStart);
         }
-        const double p = e.params.time <= 0 ? 1.0 : std::min(1.0, elapsed / e.params.time);
+        const double p = e.time <= 0 ? 1.0 : std::min(1.0, static_cast<double>(elapsed) / static_cast<double>(e.time));
         const double q = p >= 1.0 ? 1.0 : e.params.easing(p);
         for (int k = 0; k < 6; ++k)
             if (e.mask & (1u << k)) set(*obj, k, e.from[k] + (e.to[k] - e.from[k]) * q);
         if (p >= 1.0) {
             e.dead = true;
-            if (e.params.onComplete) done.emplace_back(e.created + e.params.delay + e.params.time, e.params.onComplete);
+            if (e.params.onComplete) done.emplace_back(e.created + e.delay + e.time, e.params.onComplete);
         }
     }
     // Callbacks run after every tween has written its values for this frame, in order.
@@ -153,15 +155,15 @@ bool TweenHandle::isActive() const { return Engine::get().tweens().isActive(*thi
 namespace tween {
 TweenHandle to(const std::shared_ptr<DisplayObject>& obj, TweenParams params) {
     auto& eng = Engine::get();
-    return eng.tweens().add(eng.now(), obj, std::move(params), false);
+    return eng.tweens().add(eng.nowMicros(), obj, std::move(params), false);
 }
 TweenHandle from(const std::shared_ptr<DisplayObject>& obj, TweenParams params) {
     auto& eng = Engine::get();
-    return eng.tweens().add(eng.now(), obj, std::move(params), true);
+    return eng.tweens().add(eng.nowMicros(), obj, std::move(params), true);
 }
 void cancel(TweenHandle h) { Engine::get().tweens().cancel(h); }
-void pause(TweenHandle h) { Engine::get().tweens().pause(h, Engine::get().now()); }
-void resume(TweenHandle h) { Engine::get().tweens().resume(h, Engine::get().now()); }
+void pause(TweenHandle h) { Engine::get().tweens().pause(h, Engine::get().nowMicros()); }
+void resume(TweenHandle h) { Engine::get().tweens().resume(h, Engine::get().nowMicros()); }
 }  // namespace tween
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Easing.h"
+#include "platform/core/Time.h"
 
 namespace platform {
 
@@ -56,14 +57,14 @@ void resume(TweenHandle h);
 
 class Tweens {
 public:
-    TweenHandle add(double now, const std::shared_ptr<DisplayObject>& obj, TweenParams params, bool from);
+    TweenHandle add(Micros now, const std::shared_ptr<DisplayObject>& obj, TweenParams params, bool from);
     void cancel(TweenHandle h);
-    void pause(TweenHandle h, double now);
-    void resume(TweenHandle h, double now);
+    void pause(TweenHandle h, Micros now);
+    void resume(TweenHandle h, Micros now);
     bool isActive(TweenHandle h) const;
     // Advances every tween to time t; callbacks run with setNow at their tween's exact end
     // time, so a chain of tweens started from onComplete keeps time without frame drift.
-    void advance(double t, const std::function<void(double)>& setNow = {});
+    void advance(Micros t, const std::function<void(Micros)>& setNow = {});
     std::size_t activeCount() const;
     void clear() { tweens_.clear(); }
 
@@ -72,12 +73,13 @@ private:
         std::uint64_t id;
         std::weak_ptr<DisplayObject> target;
         TweenParams params;
-        double created;
+        Micros created;  // when it was made, or later by the time it spent paused
+        Micros delay, time;
         bool started = false;
         bool dead = false;
         bool paused = false;
         bool isFrom = false;
-        double pausedAt = 0;
+        Micros pausedAt = 0;
         unsigned mask = 0;  // which of the six properties it drives
         double from[6] = {};
         double to[6] = {};

@@ -137,9 +137,9 @@ void Input::deliverTouch(TouchPhase phase, double x, double y, double now) {
     if (phase == TouchPhase::Ended && down_) {
         down_ = false;
         const bool near = std::hypot(x - startX_, y - startY_) <= kTapSlop;
-        if (near && now - startT_ <= kTapMaxMs) {
+        if (near && withinMs(startT_, now, kTapMaxMs)) {
             const bool follows =
-                startT_ - lastTapT_ <= kMultiTapMs && std::hypot(x - lastTapX_, y - lastTapY_) <= kMultiTapSlop;
+                withinMs(lastTapT_, startT_, kMultiTapMs) && std::hypot(x - lastTapX_, y - lastTapY_) <= kMultiTapSlop;
             tapCount_ = follows ? tapCount_ + 1 : 1;
             lastTapT_ = now;
             lastTapX_ = x;

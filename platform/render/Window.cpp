@@ -304,7 +304,9 @@ bool Window::step() {
     // The screen metrics follow the window, whatever resized it.
     if (w != static_cast<int>(display::pixelWidth()) || h != static_cast<int>(display::pixelHeight()))
         engine.setPixelSize(w, h);
-    engine.frame(im.ms());
+    // Game time moves on its own 60 Hz grid: this frame runs whatever steps the real
+    // clock has made due (none, one, or a few after a slow frame), then draws once.
+    engine.runDueSteps(im.ms());
     const std::uint64_t sig = im.renderer->signature(w, h);
     im.presented = false;
     if ((im.dirty || sig != im.lastSignature) && im.paint(w, h)) {
@@ -329,22 +331,21 @@ std::uint64_t Window::framesDrawn() const {
 void Window::run() {
     Impl& im = *impl_;
     auto& engine = Engine::get();
-    double deadline = im.ms();
     while (step()) {
         const double now = im.ms();
         if (engine.idle()) {
             // Nothing moves: sleep until input or the next timer. Sounds finish on their
             // own time, so while one plays the loop still looks in now and then.
             const double cap = im.audioBusy() ? 50 : 500;
-            const double wait = std::clamp(engine.nextWake() - now, 0.0, cap);
+            const double wait = std::clamp(engine.realMsOf(engine.nextWake()) - now, 0.0, cap);
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait)))) im.handle(e);
-            deadline = im.ms();
         } else if (im.presented && im.vsync) {
-            deadline = now;  // the present waited for the display
+            // The present waited for the display; the next frame runs what fell due meanwhile.
         } else {
-            deadline = std::max(deadline + kFrameMs, now - kFrameMs);
-            if (deadline > now) SDL_Delay(static_cast<Uint32>(deadline - now));
+            // Without vsync, wait for the next step of the grid rather than spin.
+            const double wait = engine.nextStepRealMs() - now;
+            if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait)));
         }
     }
 }

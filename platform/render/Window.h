@@ -29,12 +29,13 @@ class Window {
     int pixelWidth() const;
     int pixelHeight() const;
 
-    // Runs frames at 60 a second (vsync where the renderer has it) until the window is
-    // closed or the quit key (Ctrl+Q) is pressed. A still screen is not redrawn; while
-    // nothing moves the loop sleeps until input or the next timer.
+    // Presents frames (at the display's rate where the renderer has vsync, else on the
+    // game's 60 Hz steps) until the window is closed or the quit key (Ctrl+Q) is pressed.
+    // A still screen is not redrawn; while nothing moves the loop sleeps until input or
+    // the next timer.
     void run();
-    // One pass of the loop without waiting: input, one engine frame at the real clock,
-    // a draw if the screen changed. False once the window should close.
+    // One pass of the loop without waiting: input, the game steps the real clock has made
+    // due, a draw if the screen changed. False once the window should close.
     bool step();
     // Ends run() after the current frame.
     void quit();

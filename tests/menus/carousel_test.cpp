@@ -126,6 +126,30 @@ TEST_F(CarouselTest, FlickAndHoldThresholdsDecideTheSlide) {
     }
 }
 
+TEST_F(CarouselTest, AFlickReleasedExactly300msAfterItsPressOnTheStepGridIsTaken) {
+    // Touches wait for the next 60 Hz step, so press and release fall on the grid: here
+    // at 600 ms (step 36) and 900 ms (step 54), 300 ms apart to the microsecond.
+    openCarousel("menu", 2);
+    ASSERT_LT(engine().now(), 599);
+    const auto flickAt = [&](double pressMs, double releaseMs) {
+        g().slideNumber_back = 2;
+        g().slideNumber = 1;
+        g().gotoSlide(2, "snap");
+        advance(pressMs - 1 - engine().now());
+        engine().input().queueTouch(TouchPhase::Began, 300, 250);
+        advance(1);  // to the step at pressMs, which delivers the press
+        advance(releaseMs - 1 - engine().now());
+        engine().input().queueTouch(TouchPhase::Moved, 282, 250);
+        engine().input().queueTouch(TouchPhase::Ended, 282, 250);
+        advance(1);
+        return *g().slideNumber_back;
+    };
+    EXPECT_EQ(flickAt(600, 900), 3) << "18 units within 300 ms is a flick";
+    advance(1000);
+    // One step later it is a held drag, and 18 units of it are too few to move on.
+    EXPECT_EQ(flickAt(2400, 2400 + 19 * 1000.0 / 60), 2);
+}
+
 TEST_F(CarouselTest, PressStopsARunningSlideAndAHeldDragMovesOnFromThere) {
     openCarousel("menu", 1);
     drag(300, 250, {280}, 50);

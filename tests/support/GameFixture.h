@@ -22,6 +22,7 @@ struct DeviceOptions {
 
 class GameFixture : public ::testing::Test {
 protected:
+    double realMs_ = 0;  // the real clock of presentFrames()
     void SetUp() override { boot({}); }
     void TearDown() override {
         platform::Engine::shutdown();
@@ -64,6 +65,12 @@ protected:
     void touch(platform::TouchPhase p, double x, double y) { engine().input().deliverTouch(p, x, y, engine().now()); }
     void tap(double x, double y, int count) { engine().input().deliverTap(x, y, count, engine().now()); }
     std::string sceneName() { return engine().scenes().currentName(); }
+    // The real loop's way: frames presented at hz for ms of real time, each running the
+    // game steps its time has made due.
+    void presentFrames(double hz, double ms) {
+        const double end = realMs_ + ms;
+        for (; realMs_ < end - 1e-9; realMs_ += 1000.0 / hz) engine().runDueSteps(realMs_);
+    }
     bool assetsBuilt() const { return std::filesystem::exists(std::string(TIBBLEROO_ASSET_DIR) + "/images"); }
 
     // Makes a scene name known for this test when the game has no scene of that name (yet),

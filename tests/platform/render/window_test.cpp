@@ -102,6 +102,8 @@ TEST_F(WindowTest, MouseAndFingersMakeOneTouchInContentUnits) {
     finger(SDL_FINGERUP, 8, 0.8f, 0.5f);
     mouse(SDL_MOUSEBUTTONUP, 240, 320, SDL_TOUCH_MOUSEID);
     finger(SDL_FINGERUP, 7, 0.25f, 0.5f);
+    // Input waits for the next 60 Hz game step; a window pass on the heels of the last has none.
+    SDL_Delay(20);
     ASSERT_TRUE(window_->step());
     ASSERT_EQ(seen_.size(), 2u);
     EXPECT_EQ(seen_[0].phase, TouchPhase::Began);
