@@ -23,6 +23,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Owner.h"
+
 namespace platform {
 
 struct Sound {
@@ -40,6 +42,9 @@ struct PlayOptions {
     int loops = 0;     // extra passes; -1: without end
     double fadeIn = 0; // ms
     std::function<void(bool completed)> onComplete;  // completed false when stopped
+    // The callback's owner: by default whoever's code plays the sound. Once it goes, the
+    // callback is not called.
+    Owner owner = Owner::current();
 };
 
 class Audio {

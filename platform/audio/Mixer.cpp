@@ -317,7 +317,7 @@ int Mixer::play(const SoundHandle& s, const PlayOptions& o) {
             ch.data = data;
             ch.pos = 0;
             ch.loopsLeft = o.loops;
-            ch.onComplete = o.onComplete;
+            ch.onComplete = o.onComplete ? std::function<void(bool)>(o.owner.bind(o.onComplete)) : nullptr;
             ch.feed = std::move(feed);
             if (o.fadeIn > 0) {
                 const double target = ch.volume;

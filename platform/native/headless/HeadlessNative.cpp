@@ -6,6 +6,8 @@ namespace platform {
 
 // No network here: the answer is the one the test set, on the next frame.
 void HeadlessNative::probeTcp(const std::string&, int, double, std::function<void(bool)> onDone) {
+    // The answer goes to whoever asked, if it is still there.
+    if (onDone) onDone = Owner::current().bind(std::move(onDone));
     pending_.push_back(std::move(onDone));
 }
 
