@@ -86,11 +86,10 @@ public:
     // Engine hook: advance positions, fades and completions to time now (ms).
     virtual void update(double now) = 0;
 
-    // For the scenario runner: the channels that hold a sound, and the calls since the
-    // last drain (t, op, channel, sound, and value / time where they apply; a play that
-    // could not play names the channel asked for).
+    // For the scenario runner: the channels that hold a sound (channel, sound, playing,
+    // volume, maxVolume, position). Built only when asked; the calls themselves go to the
+    // recorder of the headless backend.
     virtual nlohmann::json channelsJson() const = 0;
-    virtual nlohmann::json drainEvents() = 0;
 };
 
 // The audio of the running engine.

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/native/headless/HeadlessNative.h"
 #include "platform/physics/Physics.h"
+#include "platform/record/Recorder.h"
 
 namespace platform {
 
@@ -56,6 +57,7 @@ Engine::Engine(EngineConfig c) : config_(std::move(c)) {
 
 Engine::~Engine() {
     Owner::setFallback({});
+    Recorder::uninstall();
     physics_.reset();
     scenes_.clear();
     stage_->removeAll();

@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
+#include "platform/record/Recorder.h"
 
 namespace sim {
 
@@ -153,7 +154,7 @@ json SimSession::handle(const std::string& line) {
         } else if (cmd == "audio") {
             r = {{"master", eng.audio().masterVolume()},
                  {"channels", eng.audio().channelsJson()},
-                 {"events", eng.audio().drainEvents()}};
+                 {"events", recorder().drainAudioCalls()}};
         } else if (cmd == "store") {
             r = eng.store().toJson();
         } else if (cmd == "get") {
@@ -177,10 +178,10 @@ json SimSession::handle(const std::string& line) {
             else
                 r = {{"ok", true}};
         } else if (cmd == "opened") {
-            r = {{"opened", eng.native().drainOpened()}};
+            r = {{"opened", recorder().drainOpened()}};
         } else if (cmd == "alert") {
             // The alert on show, or null: a null answer still carries "t", so it is an object.
-            json a = eng.native().alertJson();
+            json a = recorder().alert();
             r = a.is_null() ? json{{"alert", nullptr}} : a;
         } else if (cmd == "alert-press") {
             double k;
