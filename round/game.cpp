@@ -57,17 +57,9 @@ Game::Game() {
     platform::Engine::get().scenes().setDropHiddenViews(true);
 }
 
-template <class F>
-auto Game::guarded(F f) {
-    std::weak_ptr<int> alive = life_;
-    return [alive, f](auto&&... args) {
-        if (!alive.expired()) f(std::forward<decltype(args)>(args)...);
-    };
-}
-
 void Game::registerTimer(const std::string& name, double ms, std::function<void()> fn, int iterations) {
     app::g().timerStash[name] =
-        platform::timer::schedule(ms, guarded([fn](const TimerEvent&) { fn(); }), iterations);
+        platform::timer::schedule(ms, [fn](const TimerEvent&) { fn(); }, iterations);
 }
 
 bool Game::freePlay() const {
@@ -303,9 +295,8 @@ void Game::makePauseButton() {
                                         protectionScreen_2->visible = true;
                                         if (!freePlay()) pauseClock();
                                         pauseRequested_ = true;
-                                        std::weak_ptr<int> alive = life_;
-                                        platform::timer::schedule(100, [this, alive](const TimerEvent&) {
-                                            if (!alive.expired()) pauseRequested_ = false;
+                                        platform::timer::schedule(100, [this](const TimerEvent&) {
+                                            pauseRequested_ = false;
                                             platform::scenes::openOverlay(app::scene::kPause);
                                         });
                                     }});
@@ -528,14 +519,15 @@ void Game::onLetterTouch(const platform::TapEvent& tap, bool onCorrectCard) {
                                          .scaleY = 0.5,
                                          .time = 100,
                                          .easing = easing::outBounce,
-                                         .onComplete = guarded([this] { show_weaponStrikeDamage(); })});
+                                         .onComplete = [this] { show_weaponStrikeDamage(); }});
     registerTimer("nextQuestionCorrect", 500, [this] { clearQuestionAndGoNext(); });
 }
 
 void Game::show_weaponStrikeDamage() {
     if (current_counter == 0) {
         // Not registered: the fanfare plays even when the clock runs out in the meantime.
-        platform::timer::schedule(500, [](const TimerEvent&) { app::playShared("audio_done"); });
+        platform::timer::schedule(
+            500, [](const TimerEvent&) { app::playShared("audio_done"); }, 1, platform::Owner::application());
         polly_dog->visible = false;
         polly_jumping->visible = true;
         polly_jumping->play();

@@ -41,7 +41,6 @@ class SaveAnimal : public platform::Scene {
     void shake1();
     void shake2();
     void runOff();
-    bool here() const { return view() && pet_; }
 
     int petNumber_ = 1;
     std::shared_ptr<platform::Image> pet_, cage_, confetti_;
@@ -101,7 +100,6 @@ void SaveAnimal::create() {
 }
 
 void SaveAnimal::release() {
-    if (!here()) return;
     const auto& g = app::g();
     lock_->visible = false;
     platform::tween::from(confetti_, {.y = -80, .time = 800});
@@ -123,19 +121,16 @@ void SaveAnimal::release() {
 // The wobble swings the pet between -10 and +10 degrees for as long as the scene shows;
 // each step replaces its own registry entry, so one cancel of all stops it for good.
 void SaveAnimal::shake1() {
-    if (!here()) return;
     app::g().transitionStash["shake1"] =
         platform::tween::to(pet_, {.rotation = -10, .time = 200, .onComplete = [this] { shake2(); }});
 }
 
 void SaveAnimal::shake2() {
-    if (!here()) return;
     app::g().transitionStash["shake2"] =
         platform::tween::to(pet_, {.rotation = 10, .time = 200, .onComplete = [this] { shake1(); }});
 }
 
 void SaveAnimal::runOff() {
-    if (!here()) return;
     const auto& g = app::g();
     using platform::easing::inQuad;
     using platform::easing::outQuad;

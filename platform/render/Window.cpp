@@ -86,7 +86,7 @@ void Window::Impl::handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) quit = true;
-            if (e.key.keysym.sym == SDLK_ESCAPE && !Engine::get().native().alertJson().is_null())
+            if (e.key.keysym.sym == SDLK_ESCAPE && Engine::get().native().alertShowing())
                 Engine::get().native().closeAlert();
             break;
         case SDL_WINDOWEVENT:

@@ -99,20 +99,20 @@ TEST_F(MiniGameResultTest, ShowsTheScoreAndTheWinMusicStartsAt600msEvenAfterAnEa
     for (const auto& o : sim::dumpObjects())
         if (o.value("name", "") == "score") shown = o["text"] == "0";
     EXPECT_TRUE(shown);
-    audio().drainEvents();
+    recorder().drainAudioCalls();
     advance(100);
     release("images/gameover_buttonHome.png");
     advance(100);
     EXPECT_EQ(sceneName(), "menu_category_3");
     bool rewound = false, faded = false;
-    for (const auto& e : audio().drainEvents()) {
+    for (const auto& e : recorder().drainAudioCalls()) {
         rewound |= e["op"] == "rewind" && e["channel"] == 16;
         faded |= e["op"] == "fade" && e["channel"] == 16 && e["value"] == 1.0;
     }
     EXPECT_TRUE(rewound && faded);  // once hidden, the title soundtrack comes back
     advance(400);
     int played = -1;
-    for (const auto& e : audio().drainEvents())
+    for (const auto& e : recorder().drainAudioCalls())
         if (e["op"] == "play") played = e["channel"];
     if (assetsBuilt()) {
         EXPECT_EQ(played, 11);
