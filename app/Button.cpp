@@ -44,7 +44,7 @@ void makeButton(platform::DisplayObject& button, ButtonBehaviour behaviour) {
                 auto look = b.dims.lock();
                 if (auto* o = dimsOther ? look.get() : self) o->alpha = b.pressedAlpha;
             }
-            if (b.nudgeX != 0 || b.nudgeY != 0) {
+            if (!state->nudged && (b.nudgeX != 0 || b.nudgeY != 0)) {
                 self->translate(b.nudgeX, b.nudgeY);
                 state->nudged = true;
             }

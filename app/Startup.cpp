@@ -5,6 +5,7 @@
 
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "app/utility.h"
 #include "platform/Platform.h"
@@ -123,7 +124,7 @@ void startup() {
     loadEffects();
 
     // 14. The title screen, without an effect.
-    eng.scenes().switchTo("menu_start");
+    eng.scenes().switchTo(scene::kTitle);
 }
 
 }  // namespace app

@@ -122,8 +122,11 @@ bool Utility::saveTable(const nlohmann::json& table, const std::string& fileName
     }
     std::error_code ec;
     std::filesystem::create_directories(platform::system::documentsDirectory(), ec);
+    // What a killed save of this file left behind is no one's (one game per folder).
+    const std::string path = platform::system::documentPath(fileName);
+    platform::system::removeLeftTemporaries(path);
     std::string why;
-    if (!platform::system::replaceFile(platform::system::documentPath(fileName), text, &why)) {
+    if (!platform::system::replaceFile(path, text, &why)) {
         platform::logLine("utility.saveTable: " + shown + "\tcannot be written (" + why + ")");
         return false;
     }

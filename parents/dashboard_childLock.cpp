@@ -104,7 +104,7 @@ private:
         audio().stop(app::channel::gateStops);
         if (key_) key_->rotation += 90;
         app::g().timerStash["goToGame"] =
-            timer::schedule(500, [](const TimerEvent&) { scenes::switchTo("dashboard_home"); });
+            timer::schedule(500, [](const TimerEvent&) { scenes::switchTo(app::scene::kParentsHome); });
     }
 
     std::shared_ptr<Image> background_;

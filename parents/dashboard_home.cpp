@@ -64,9 +64,9 @@ public:
 
         const bool iPad = system::model() == "iPad";
         const double e = iPad ? 14 : 0, l = iPad ? 12 : 0, p = iPad ? 10 : 0;
-        g.extra["iPad_email_y"] = e;
-        g.extra["leftSide_iPad_y"] = l;
-        g.extra["pinkArea_iPad_y"] = p;
+        noteLayout("iPad_email_y", e);
+        noteLayout("leftSide_iPad_y", l);
+        noteLayout("pinkArea_iPad_y", p);
 
         const double ax = g.screenW / 14 * 10.3;
         const double ay = g.screenH / 2 + 20 + p;

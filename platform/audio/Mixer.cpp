@@ -7,6 +7,7 @@
 #include "platform/audio/Mp3Decoder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/record/Recorder.h"
 
 namespace platform {
 
@@ -350,7 +351,7 @@ int Mixer::play(const SoundHandle& s, const PlayOptions& o) {
             ch.data = data;
             ch.pos = 0;
             ch.loopsLeft = o.loops;
-            ch.onComplete = o.onComplete;
+            ch.onComplete = o.onComplete ? std::function<void(bool)>(o.owner.bind(o.onComplete)) : nullptr;
             ch.feed = std::move(feed);
             if (o.fadeIn > 0) {
                 const double target = ch.volume;
@@ -821,22 +822,14 @@ void Mixer::serviceStreams() {
 // ---- the log ----
 
 void Mixer::log(const char* op, int channel, const std::string& sound, double value, double timeMs) {
-    nlohmann::json e = {{"t", Engine::running() ? Engine::get().now() : 0.0},
-                        {"op", op},
-                        {"channel", channel},
-                        {"sound", sound}};
+    // Only a headless mixer with a recorder keeps a log; the shipped one builds nothing here.
+    if (!opt_.record) return;
+    Recorder* r = Recorder::installed();
+    if (!r) return;
+    nlohmann::json e = {{"op", op}, {"channel", channel}, {"sound", sound}};
     if (value >= 0) e["value"] = value;
     if (timeMs >= 0) e["time"] = timeMs;
-    // Nobody drains the log in the real game: keep the newest calls only.
-    constexpr std::ptrdiff_t kKeep = 4096;
-    if (static_cast<std::ptrdiff_t>(log_.size()) >= 2 * kKeep) log_.erase(log_.begin(), log_.begin() + kKeep);
-    log_.push_back(std::move(e));
-}
-
-nlohmann::json Mixer::drainEvents() {
-    auto out = std::move(log_);
-    log_ = nlohmann::json::array();
-    return out;
+    r->audioCall(std::move(e));
 }
 
 nlohmann::json Mixer::channelsJson() const {

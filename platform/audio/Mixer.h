@@ -7,7 +7,7 @@
 // the game without any audio device) brings itself up to the engine clock before each
 // call and in update(). Completion callbacks are collected while mixing and run on the
 // game thread in update(), never inside another call, so a callback may play or stop
-// sounds freely. Every game-facing call is logged for drainEvents().
+// sounds freely. A headless mixer logs every game-facing call to the recorder.
 //
 // Threads: the game thread calls the Audio interface; one audio thread calls mix(); one
 // decoder thread calls serviceStreams(). All state sits behind one mutex that each of
@@ -45,6 +45,7 @@ class Mixer : public Audio {
         int rate = 48000;          // frames per second of the output
         bool decode = true;        // false: read only the lengths of files (headless)
         bool clockDriven = false;  // positions follow the engine clock instead of mix() calls from a device
+        bool record = false;       // log every call to the installed recorder (headless)
     };
     explicit Mixer(Options o);
     ~Mixer() override;
@@ -79,7 +80,6 @@ class Mixer : public Audio {
     void update(double now) override;
     double nextEnd() const override;
     nlohmann::json channelsJson() const override;
-    nlohmann::json drainEvents() override;
 
     // Writes frames stereo frames of the mix to out (2 floats a frame), or only moves
     // positions on when out is null. Called by the audio thread, or by the clock.
@@ -173,7 +173,6 @@ class Mixer : public Audio {
     std::vector<std::pair<std::function<void(bool)>, bool>> callbacks_;
     std::vector<SoundHandle> garbage_;
     std::vector<std::shared_ptr<StreamFeed>> garbageFeeds_;
-    nlohmann::json log_ = nlohmann::json::array();
     // Decoder thread only.
     std::vector<float> decodeBuf_;
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/native/headless/HeadlessNative.h"
 #include "platform/physics/Physics.h"
+#include "platform/record/Recorder.h"
 
 namespace platform {
 
@@ -38,6 +39,11 @@ void Engine::shutdown() {
 }
 
 Engine::Engine(EngineConfig c) : config_(std::move(c)) {
+    // Code that runs outside any owner's callback belongs to the scene on show.
+    Owner::setFallback([this] {
+        Scene* s = scenes_.current();
+        return s ? s->owner() : Owner::application();
+    });
     if (config_.documentsDir.empty()) config_.documentsDir = system::defaultDocumentsDirectory();
     if (config_.profile.pixelWidth < config_.profile.pixelHeight)
         std::swap(config_.profile.pixelWidth, config_.profile.pixelHeight);
@@ -50,6 +56,8 @@ Engine::Engine(EngineConfig c) : config_(std::move(c)) {
 }
 
 Engine::~Engine() {
+    Owner::setFallback({});
+    Recorder::uninstall();
     physics_.reset();
     scenes_.clear();
     stage_->removeAll();
@@ -89,13 +97,13 @@ void Engine::applyRequestedPixelSize() {
     if (requestedSize_) setPixelSize(requestedSize_->first, requestedSize_->second);
 }
 
-std::uint64_t Engine::addFrameListener(std::function<void(double)> fn) {
-    frameListeners_.emplace_back(nextListener_, std::move(fn));
+std::uint64_t Engine::addFrameListener(std::function<void(double)> fn, Owner owner) {
+    frameListeners_.push_back({nextListener_, std::move(fn), std::move(owner)});
     return nextListener_++;
 }
 void Engine::removeFrameListener(std::uint64_t id) {
-    for (auto& [i, f] : frameListeners_)
-        if (i == id) f = nullptr;
+    for (auto& l : frameListeners_)
+        if (l.id == id) l.fn = nullptr;
 }
 std::uint64_t Engine::addFrameHook(std::function<void(double)> fn) {
     hooks_.emplace_back(nextListener_, std::move(fn));
@@ -119,10 +127,13 @@ void Engine::step() {
     for (std::size_t i = 0; i < sprites_.size(); ++i)
         if (auto s = sprites_[i].lock()) s->advance(ms);
     for (std::size_t i = 0; i < frameListeners_.size(); ++i) {
-        auto fn = frameListeners_[i].second;
-        if (fn) fn(ms);
+        auto fn = frameListeners_[i].fn;
+        const Owner owner = frameListeners_[i].owner;
+        if (!fn || !owner.alive()) continue;
+        OwnerScope scope(owner);
+        fn(ms);
     }
-    std::erase_if(frameListeners_, [](const auto& p) { return !p.second; });
+    std::erase_if(frameListeners_, [](const FrameListener& l) { return !l.fn || !l.owner.alive(); });
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
         auto fn = hooks_[i].second;
         if (fn) fn(kStepMs);
@@ -197,8 +208,8 @@ bool Engine::idle() const {
         return false;
     for (const auto& w : sprites_)
         if (auto s = w.lock(); s && s->isPlaying() && s->inStage()) return false;
-    for (const auto& [i, f] : frameListeners_)
-        if (f) return false;
+    for (const auto& l : frameListeners_)
+        if (l.fn && l.owner.alive()) return false;
     for (const auto& [i, f] : hooks_)
         if (f) return false;
     return true;

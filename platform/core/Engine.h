@@ -97,7 +97,8 @@ public:
     // Called after the screen metrics changed (the game records them again).
     void addScreenListener(std::function<void()> fn) { screenListeners_.push_back(std::move(fn)); }
 
-    std::uint64_t addFrameListener(std::function<void(double)> fn);
+    // Per-frame listeners run once a step with the step's time (ms); each ends with its owner.
+    std::uint64_t addFrameListener(std::function<void(double)> fn, Owner owner = Owner::current());
     void removeFrameListener(std::uint64_t id);
     // Frame hooks run after the per-frame listeners with the frame's length in ms.
     std::uint64_t addFrameHook(std::function<void(double dtMs)> fn);
@@ -134,7 +135,12 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Native> native_;
-    std::vector<std::pair<std::uint64_t, std::function<void(double)>>> frameListeners_;
+    struct FrameListener {
+        std::uint64_t id;
+        std::function<void(double)> fn;
+        Owner owner;
+    };
+    std::vector<FrameListener> frameListeners_;
     std::vector<std::pair<std::uint64_t, std::function<void(double)>>> hooks_;
     std::uint64_t nextListener_ = 1;
     std::vector<std::shared_ptr<DisplayObject>> graveyard_;

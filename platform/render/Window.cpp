@@ -103,7 +103,7 @@ void Window::Impl::handle(const SDL_Event& e) {
             if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) quit = true;
             // Escape closes an alert first; otherwise it, like F11, leaves full screen, and
             // F11 enters it again.
-            if (e.key.keysym.sym == SDLK_ESCAPE && !Engine::get().native().alertJson().is_null())
+            if (e.key.keysym.sym == SDLK_ESCAPE && Engine::get().native().alertShowing())
                 Engine::get().native().closeAlert();
             else if (e.key.keysym.sym == SDLK_ESCAPE && isFullscreen())
                 leaveFullscreen();

@@ -280,7 +280,7 @@ TEST_F(MixerTest, EveryCallIsLoggedWithTimeChannelSoundAndValue) {
     a().playEventSound(s);
     a().stop();
     a().release(s);
-    const auto ev = a().drainEvents();
+    const auto ev = recorder().drainAudioCalls();
     struct Want {
         const char* op;
         int channel;
@@ -303,7 +303,7 @@ TEST_F(MixerTest, EveryCallIsLoggedWithTimeChannelSoundAndValue) {
     }
     EXPECT_EQ(ev[1]["sound"], stereo44k());
     EXPECT_EQ(ev[4]["time"], 1000);
-    EXPECT_TRUE(a().drainEvents().empty());
+    EXPECT_TRUE(recorder().drainAudioCalls().empty());
 }
 
 TEST_F(MixerTest, ChannelsJsonListsWhatHoldsASound) {

@@ -212,7 +212,7 @@ TEST_F(WindowTest, EscapeAndF11LeaveFullScreenAndF11EntersItAgain) {
     Engine::get().native().openAlert(alert);
     key(SDLK_ESCAPE);
     ASSERT_TRUE(window_->step());
-    EXPECT_TRUE(Engine::get().native().alertJson().is_null());
+    EXPECT_FALSE(Engine::get().native().alertShowing());
     EXPECT_TRUE(window_->fullscreen());
     key(SDLK_ESCAPE);
     ASSERT_TRUE(window_->step());
