@@ -100,10 +100,18 @@ SoundHandle Mixer::load(const std::string& path, bool stream, bool event) {
     if (!system::fileExists(file)) {
         error = "missing";
     } else if (opt_.decode && !stream) {
-        auto pcm = std::make_shared<std::vector<float>>();
-        if (decodeMp3(file, opt_.rate, *pcm, error)) {
-            s->frames = static_cast<std::int64_t>(pcm->size() / 2);
-            s->pcm = std::move(pcm);
+        const Mp3Info info = probeMp3(file);
+        if (info.ok) {
+            s->frames = static_cast<std::int64_t>(std::llround(
+                static_cast<double>(info.fileFrames) * opt_.rate / static_cast<double>(info.fileRate)));
+            s->decoding = std::async(std::launch::async, [file, rate = opt_.rate] {
+                              MixerSound::Decoded d;
+                              auto pcm = std::make_shared<std::vector<float>>();
+                              if (decodeMp3(file, rate, *pcm, d.error)) d.pcm = std::move(pcm);
+                              return d;
+                          }).share();
+        } else {
+            error = info.error;
         }
     } else {
         const Mp3Info info = probeMp3(file);
@@ -123,8 +131,27 @@ SoundHandle Mixer::load(const std::string& path, bool stream, bool event) {
     return s;
 }
 
+void Mixer::finishDecoding(MixerSound& s) {
+    if (!s.decoding.valid()) return;
+    const MixerSound::Decoded d = s.decoding.get();
+    {
+        std::lock_guard lock(m_);
+        s.decoding = {};
+        if (d.pcm) {
+            s.pcm = d.pcm;
+            s.frames = static_cast<std::int64_t>(d.pcm->size() / 2);
+        } else {
+            s.frames = 0;
+            s.missing = true;
+        }
+    }
+    s.durationMs = framesToMs(s.frames);
+    if (!d.pcm) logOnce("sound unplayable (" + d.error + "): " + s.path);
+}
+
 void Mixer::release(SoundHandle& s) {
     if (!s) return;
+    if (auto* ms = dynamic_cast<MixerSound*>(s.get())) finishDecoding(*ms);
     catchUp();
     {
         std::lock_guard lock(m_);
@@ -320,6 +347,7 @@ void Mixer::feedPush(StreamFeed& f, const float* data, std::size_t frames, bool 
 
 int Mixer::play(const SoundHandle& s, const PlayOptions& o) {
     catchUp();
+    if (auto* ms = dynamic_cast<MixerSound*>(s.get())) finishDecoding(*ms);
     const auto* data = dynamic_cast<const MixerSound*>(s.get());
     const std::string path = s ? s->path : "";
     // A plain Sound (a test's stand-in) plays for its durationMs, or until stopped when 0.
@@ -615,6 +643,7 @@ void Mixer::setFixedChannels(std::set<int> channels) {
 
 void Mixer::playEventSound(const SoundHandle& s) {
     catchUp();
+    if (auto* ms = dynamic_cast<MixerSound*>(s.get())) finishDecoding(*ms);
     const auto* data = dynamic_cast<const MixerSound*>(s.get());
     bool started = false;
     if (s && !s->missing && data && data->frames > 0 && !s->stream) {
