@@ -209,7 +209,8 @@ void Mixer::update(double now) {
 }
 
 double Mixer::nextEnd() const {
-    if (!callbacks_.empty()) return Engine::running() ? Engine::get().now() : 0;  // waiting for the next update
+    if (!callbacks_.empty())
+        return Engine::running() ? Engine::get().now() : 0;  // waiting for the next update
     catchUp();
     std::lock_guard lock(m_);
     const double now = framesToMs(mixed_);
