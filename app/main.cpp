@@ -1,4 +1,6 @@
 // tibbleroo: the game in a real window on the real clock.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,11 +10,10 @@
 
 #include "app/Startup.h"
 #include "platform/Platform.h"
-#include "platform/render/Fonts.h"
-#include "platform/render/Window.h"
-
 #include "platform/audio/sdl/SdlAudio.h"
 #include "platform/native/desktop/DesktopNative.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Window.h"
 #include "platform/system/CommandLine.h"
 #include "platform/system/Files.h"
 
@@ -25,6 +26,9 @@ void usage() {
 
 int main(int argc, char** argv) {
     const auto launch = std::chrono::steady_clock::now();
+    // The game's helper threads (sound decoding, picture loading) allocate little: two malloc
+    // arenas do for all of them, where one each would keep what they freed as resident memory.
+    mallopt(M_ARENA_MAX, 2);
     platform::render::WindowOptions windowOptions;
     platform::EngineConfig cfg;
     cfg.headless = false;
@@ -34,7 +38,8 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         // The window gives the screen size and the wall clock the time: those two are the runner's.
         const bool runnerOnly = a == "--screen" || a == "--epoch";
-        const auto shared = runnerOnly ? platform::OptionResult::NotMine : platform::takeEngineOption(argc, argv, i, cfg);
+        const auto shared =
+            runnerOnly ? platform::OptionResult::NotMine : platform::takeEngineOption(argc, argv, i, cfg);
         if (shared == platform::OptionResult::Taken) continue;
         if (shared == platform::OptionResult::Bad) return 2;
         if (a == "--windowed" && i + 1 < argc) {
