@@ -1,19 +1,19 @@
 // tibbleroo: the game in a real window on the real clock.
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <malloc.h>
 #include <string>
 
 #include "app/Startup.h"
 #include "platform/Platform.h"
-#include "platform/audio/sdl/SdlAudio.h"
-#include "platform/native/desktop/DesktopNative.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Window.h"
+
+#include "platform/audio/sdl/SdlAudio.h"
+#include "platform/native/desktop/DesktopNative.h"
 #include "platform/system/CommandLine.h"
 #include "platform/system/Files.h"
 
@@ -38,8 +38,7 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         // The window gives the screen size and the wall clock the time: those two are the runner's.
         const bool runnerOnly = a == "--screen" || a == "--epoch";
-        const auto shared =
-            runnerOnly ? platform::OptionResult::NotMine : platform::takeEngineOption(argc, argv, i, cfg);
+        const auto shared = runnerOnly ? platform::OptionResult::NotMine : platform::takeEngineOption(argc, argv, i, cfg);
         if (shared == platform::OptionResult::Taken) continue;
         if (shared == platform::OptionResult::Bad) return 2;
         if (a == "--windowed" && i + 1 < argc) {
