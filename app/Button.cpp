@@ -73,4 +73,19 @@ void makeButton(platform::DisplayObject& button, ButtonBehaviour behaviour) {
     });
 }
 
+void makeTapItem(platform::DisplayObject& item, std::function<void()> afterDelay, Click click) {
+    item.setTapListener([afterDelay = std::move(afterDelay), click](platform::TapEvent& e) {
+        if (e.tapCount != 1) return false;
+        e.target->alpha = 0.5;
+        std::weak_ptr<platform::DisplayObject> weak = e.target->shared_from_this();
+        platform::timer::schedule(50, [weak](const platform::TimerEvent&) {
+            if (auto o = weak.lock()) o->alpha = 1;
+        });
+        playClick(click);
+        if (afterDelay)
+            platform::timer::schedule(100, [afterDelay](const platform::TimerEvent&) { afterDelay(); });
+        return false;
+    });
+}
+
 }  // namespace app

@@ -94,3 +94,24 @@ TEST_F(ButtonTest, ADimmedLabelStandsInForTheButton) {
     touch(TouchPhase::Ended, 100, 100);
     EXPECT_DOUBLE_EQ(label->alpha, 1);
 }
+
+TEST_F(ButtonTest, ATapItemFlashesOnASingleTapAndLetsTheTapGoOn) {
+    int beneath = 0;
+    auto under = platform::display::makeRect(engine().stage().sceneLayer.get(), 100, 100, 200, 200);
+    under->setTapListener([&beneath](platform::TapEvent&) {
+        ++beneath;
+        return true;
+    });
+    button->raiseToTop();
+    app::makeTapItem(*button, [this] { ++later; });
+    tap(100, 100, 2);  // only the single tap counts
+    EXPECT_DOUBLE_EQ(button->alpha, 1);
+    tap(100, 100, 1);
+    EXPECT_DOUBLE_EQ(button->alpha, 0.5);
+    EXPECT_EQ(beneath, 2);
+    advance(60);
+    EXPECT_DOUBLE_EQ(button->alpha, 1);
+    EXPECT_EQ(later, 0);
+    advance(50);
+    EXPECT_EQ(later, 1);
+}
