@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         std::cerr << "first frame painted after " << ms << " ms\n";
         window->quit();
     };
+    windowOptions.title = cfg.appName;
     window = platform::render::Window::open(windowOptions);
     if (!window) return 1;
 

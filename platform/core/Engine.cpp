@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
 #include "platform/audio/headless/HeadlessAudio.h"
@@ -25,7 +26,11 @@ Engine& Engine::boot(EngineConfig config) {
 }
 
 Engine& Engine::get() {
-    if (!slot()) boot(EngineConfig{});
+    assert(slot() && "Engine::get() before Engine::boot()");
+    if (!slot()) {
+        logLine("engine: used before it was booted; booting a default one");
+        boot(EngineConfig{});
+    }
     return *slot();
 }
 
@@ -44,7 +49,7 @@ Engine::Engine(EngineConfig c) : config_(std::move(c)) {
         Scene* s = scenes_.current();
         return s ? s->owner() : Owner::application();
     });
-    if (config_.documentsDir.empty()) config_.documentsDir = system::defaultDocumentsDirectory();
+    if (config_.documentsDir.empty()) config_.documentsDir = system::defaultDocumentsDirectory(config_.appName);
     if (config_.profile.pixelWidth < config_.profile.pixelHeight)
         std::swap(config_.profile.pixelWidth, config_.profile.pixelHeight);
     setPixelSize(config_.profile.pixelWidth, config_.profile.pixelHeight);
@@ -74,7 +79,7 @@ void Engine::setPixelSize(int w, int h) {
     config_.profile.pixelWidth = std::max(1, w);
     config_.profile.pixelHeight = std::max(1, h);
     // Cover: the larger of the two ratios, so the content fills the screen.
-    scale_ = std::max(config_.profile.pixelWidth / 480.0, config_.profile.pixelHeight / 320.0);
+    scale_ = std::max(config_.profile.pixelWidth / config_.designWidth, config_.profile.pixelHeight / config_.designHeight);
 }
 
 std::uint64_t Engine::addFrameListener(std::function<void(double)> fn, Owner owner) {
@@ -196,5 +201,41 @@ bool Engine::idle() const {
 }
 
 double Engine::nextWake() const { return timers_.nextDue(); }
+
+// ---- the timers and tweens of the running engine, as the game starts them ----
+
+void TimerHandle::cancel() const { timer::cancel(*this); }
+void TimerHandle::pause() const { timer::pause(*this); }
+void TimerHandle::resume() const { timer::resume(*this); }
+bool TimerHandle::isActive() const { return Engine::get().timers().isActive(*this); }
+
+namespace timer {
+TimerHandle schedule(double delayMs, TimerListener listener, int iterations, Owner owner) {
+    auto& eng = Engine::get();
+    return eng.timers().start(eng.nowMicros(), delayMs, std::move(listener), iterations, std::move(owner));
+}
+void cancel(TimerHandle h) { Engine::get().timers().cancel(h); }
+void pause(TimerHandle h) { Engine::get().timers().pause(h, Engine::get().nowMicros()); }
+void resume(TimerHandle h) { Engine::get().timers().resume(h, Engine::get().nowMicros()); }
+}  // namespace timer
+
+void TweenHandle::cancel() const { tween::cancel(*this); }
+void TweenHandle::pause() const { tween::pause(*this); }
+void TweenHandle::resume() const { tween::resume(*this); }
+bool TweenHandle::isActive() const { return Engine::get().tweens().isActive(*this); }
+
+namespace tween {
+TweenHandle to(const std::shared_ptr<DisplayObject>& obj, TweenParams params, Owner owner) {
+    auto& eng = Engine::get();
+    return eng.tweens().add(eng.nowMicros(), obj, std::move(params), false, std::move(owner));
+}
+TweenHandle from(const std::shared_ptr<DisplayObject>& obj, TweenParams params, Owner owner) {
+    auto& eng = Engine::get();
+    return eng.tweens().add(eng.nowMicros(), obj, std::move(params), true, std::move(owner));
+}
+void cancel(TweenHandle h) { Engine::get().tweens().cancel(h); }
+void pause(TweenHandle h) { Engine::get().tweens().pause(h, Engine::get().nowMicros()); }
+void resume(TweenHandle h) { Engine::get().tweens().resume(h, Engine::get().nowMicros()); }
+}  // namespace tween
 
 }  // namespace platform

@@ -43,12 +43,19 @@ struct EngineConfig {
     double epochSeconds = 1767225600;  // wall clock at launch (headless); fixed so runs repeat
     std::function<std::unique_ptr<Audio>()> makeAudio;    // empty: headless audio
     std::function<std::unique_ptr<Native>()> makeNative;  // empty: headless native services
+    // The picture as the scenes lay it out, in content units: scaled to cover the screen,
+    // the overflow cropped equally.
+    double designWidth = 480, designHeight = 320;
+    // The application's name: the window's title; in lower case, its documents folder.
+    std::string appName = "Tibbleroo";
 };
 
 class Engine {
 public:
     // Starts a fresh engine, replacing any earlier one (tests boot one per test).
     static Engine& boot(EngineConfig config);
+    // The running engine. Asking with none booted is a programmer's error: debug builds
+    // stop there; others say so once and boot a default one.
     static Engine& get();
     static bool running();
     static void shutdown();
@@ -82,7 +89,7 @@ public:
     // The physics world, made on first use; it goes with the engine.
     PhysicsWorld& physics();
 
-    // Screen metrics for the 480 x 320 content area scaled to cover the device.
+    // Screen metrics for the design's content area scaled to cover the device.
     double pixelsPerUnit() const { return scale_; }
     double visibleWidth() const { return config_.profile.pixelWidth / scale_; }
     double visibleHeight() const { return config_.profile.pixelHeight / scale_; }

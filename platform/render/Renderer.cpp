@@ -179,8 +179,9 @@ void hashObject(const DisplayObject& o, Hasher& hs) {
 }
 
 Affine pixelTransform(int w, int h) {
-    const double s = std::max(w / 480.0, h / 320.0);
-    return {s, 0, 0, s, (w - 480 * s) / 2, (h - 320 * s) / 2};
+    const double dw = display::designWidth(), dh = display::designHeight();
+    const double s = std::max(w / dw, h / dh);
+    return {s, 0, 0, s, (w - dw * s) / 2, (h - dh * s) / 2};
 }
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {

@@ -53,9 +53,10 @@ struct Window::Impl {
     void toContent(double px, double py, double& cx, double& cy) const {
         int w = 1, h = 1;
         outputSize(w, h);
-        const double s = std::max(w / 480.0, h / 320.0);
-        cx = (px - (w - 480 * s) / 2) / s;
-        cy = (py - (h - 320 * s) / 2) / s;
+        const double dw = display::designWidth(), dh = display::designHeight();
+        const double s = std::max(w / dw, h / dh);
+        cx = (px - (w - dw * s) / 2) / s;
+        cy = (py - (h - dh * s) / 2) / s;
     }
     void windowToContent(int x, int y, double& cx, double& cy) const {
         int ww = 1, wh = 1, w = 1, h = 1;

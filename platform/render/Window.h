@@ -3,8 +3,8 @@
 // and touch-screen input, and the loop on the real clock.
 //
 // Open the window first (its size is the device's pixel size), then boot the engine with
-// that size, then run. The content area of 480 x 320 units is scaled to cover the window
-// and cropped equally on both sides; resizing the window keeps that true.
+// that size, then run. The design's content area is scaled to cover the window and
+// cropped equally on both sides; resizing the window keeps that true.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,7 +15,7 @@ namespace platform::render {
 struct WindowOptions {
     bool fullscreen = true;
     int width = 960, height = 640;  // window size in screen pixels when not full screen
-    std::string title = "Tibbleroo";
+    std::string title;  // the application's name (EngineConfig::appName)
     std::function<void()> onFirstFrame;  // called once the first frame is on screen
 };
 

@@ -52,10 +52,10 @@ TEST(DocumentsFolder, FollowsXdgDataHomeThenHome) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const std::string saved = xdg ? xdg : "";
     setenv("XDG_DATA_HOME", "/tmp/xdg-here", 1);
-    EXPECT_EQ(system::defaultDocumentsDirectory(), "/tmp/xdg-here/tibbleroo");
+    EXPECT_EQ(system::defaultDocumentsDirectory("Tibbleroo"), "/tmp/xdg-here/tibbleroo");
     unsetenv("XDG_DATA_HOME");
     if (const char* home = std::getenv("HOME")) {
-        EXPECT_EQ(system::defaultDocumentsDirectory(), std::string(home) + "/.local/share/tibbleroo");
+        EXPECT_EQ(system::defaultDocumentsDirectory("Tibbleroo"), std::string(home) + "/.local/share/tibbleroo");
     }
     if (xdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
