@@ -57,12 +57,18 @@ void startup() {
     // 1. Status bar: the platform shows the game full screen in landscape, with no
     //    status bar to hide.
 
-    // 2. Screen metrics, taken once: the game assumes the screen keeps its size.
-    s.screenW = platform::display::designWidth();
-    s.screenH = platform::display::designHeight();
-    s.viewableScreenW = platform::display::visibleWidth();
-    s.viewableScreenH = platform::display::visibleHeight();
-    s.screenOffsetW = s.screenW - s.viewableScreenW;
+    // 2. Screen metrics. A desktop window can change its shape: they are taken again
+    //    whenever it does, before the next scene is laid out.
+    auto recordScreenMetrics = [] {
+        Globals& m = g();
+        m.screenW = platform::display::designWidth();
+        m.screenH = platform::display::designHeight();
+        m.viewableScreenW = platform::display::visibleWidth();
+        m.viewableScreenH = platform::display::visibleHeight();
+        m.screenOffsetW = m.screenW - m.viewableScreenW;
+    };
+    recordScreenMetrics();
+    eng.addScreenListener(recordScreenMetrics);
 
     // 3. Shared services: the tablet flag, then the easing curves (platform::easing),
     //    the key-value store (the engine's store), the table-file module and JSON

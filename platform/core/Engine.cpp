@@ -76,10 +76,30 @@ PhysicsWorld& Engine::physics() {
 }
 
 void Engine::setPixelSize(int w, int h) {
+    const bool changed = config_.profile.pixelWidth != std::max(1, w) || config_.profile.pixelHeight != std::max(1, h);
     config_.profile.pixelWidth = std::max(1, w);
     config_.profile.pixelHeight = std::max(1, h);
     // Cover: the larger of the two ratios, so the content fills the screen.
     scale_ = std::max(config_.profile.pixelWidth / config_.designWidth, config_.profile.pixelHeight / config_.designHeight);
+    requestedSize_.reset();
+    if (changed)
+        for (auto& fn : screenListeners_)
+            if (fn) fn();
+}
+
+void Engine::requestPixelSize(int w, int h) {
+    if (!scenes_.current()) {
+        setPixelSize(w, h);
+        return;
+    }
+    if (w == config_.profile.pixelWidth && h == config_.profile.pixelHeight)
+        requestedSize_.reset();
+    else
+        requestedSize_ = std::pair{w, h};
+}
+
+void Engine::applyRequestedPixelSize() {
+    if (requestedSize_) setPixelSize(requestedSize_->first, requestedSize_->second);
 }
 
 std::uint64_t Engine::addFrameListener(std::function<void(double)> fn, Owner owner) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,15 @@ public:
     double pixelsPerUnit() const { return scale_; }
     double visibleWidth() const { return config_.profile.pixelWidth / scale_; }
     double visibleHeight() const { return config_.profile.pixelHeight / scale_; }
-    // The real window may change size.
+    // The device's size in pixels, from now on (tests, offscreen drawing).
     void setPixelSize(int w, int h);
+    // The real window's new size: taken at once while no scene shows, else as the next
+    // scene change begins, so the scene on show keeps the layout it was built for (the
+    // renderer fits that into the window meanwhile) and the next one is laid out anew.
+    void requestPixelSize(int w, int h);
+    void applyRequestedPixelSize();
+    // Called after the screen metrics changed (the game records them again).
+    void addScreenListener(std::function<void()> fn) { screenListeners_.push_back(std::move(fn)); }
 
     // Per-frame listeners run once a step with the step's time (ms); each ends with its owner.
     std::uint64_t addFrameListener(std::function<void(double)> fn, Owner owner = Owner::current());
@@ -145,6 +153,8 @@ private:
     std::vector<std::shared_ptr<DisplayObject>> graveyard_;
     std::vector<std::weak_ptr<Sprite>> sprites_;
     std::vector<std::function<void()>> resetHooks_;
+    std::vector<std::function<void()>> screenListeners_;
+    std::optional<std::pair<int, int>> requestedSize_;
     std::unique_ptr<PhysicsWorld> physics_;
 };
 

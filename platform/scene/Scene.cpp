@@ -94,6 +94,8 @@ bool SceneManager::switchTo(const std::string& name, const SceneOptions& o) {
     if (from) as(from, [from] { from->hide(Phase::Before); });
     // Loaded after the old scene began to hide, so its cancel of all never reaches
     // what the new module does when it first loads.
+    // The new scene is laid out for the window as it is now.
+    Engine::get().applyRequestedPixelSize();
     Scene* to = load(name);
     if (!to->view_) build(to);
     auto& layer = *Engine::get().stage().sceneLayer;

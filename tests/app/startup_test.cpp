@@ -38,6 +38,20 @@ TEST_F(StartupTest, ScreenMetricsFollowTheDeviceAspect) {
     }
 }
 
+// A desktop window that changes its shape: the scene on show keeps its metrics, the next
+// scene finds them taken again for the new shape.
+TEST_F(StartupTest, ScreenMetricsAreTakenAgainForTheNextSceneAfterTheWindowChanged) {
+    bootApp({.pixelWidth = 960, .pixelHeight = 640});
+    app::startup();
+    ASSERT_EQ(engine().scenes().currentName(), "menu_start");
+    engine().requestPixelSize(1024, 768);
+    EXPECT_NEAR(g().viewableScreenW, 480, 1e-3) << "the title on show was laid out for 3:2";
+    engine().scenes().switchTo("menu");
+    EXPECT_NEAR(g().viewableScreenW, 426.6667, 1e-3);
+    EXPECT_NEAR(g().screenOffsetW, 53.3333, 1e-3);
+    EXPECT_NEAR(g().viewableScreenH, 320, 1e-3);
+}
+
 TEST_F(StartupTest, TimerCompensationAsksTheModelFirstThenThePixelHeight) {
     struct Case {
         const char* platformName;
