@@ -76,6 +76,7 @@ public:
     double nextStepRealMs() const { return toMs(stepTime(steps_) + realOffset_); }
     // Headless: runs ms of virtual time, step by step on the grid.
     void advance(double ms);
+    // Steps of the grid passed since launch (those skipped while idle count too).
     std::uint64_t frameCount() const { return steps_; }
 
     Timers& timers() { return timers_; }
