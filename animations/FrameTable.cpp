@@ -2,14 +2,13 @@
 
 namespace animations {
 
-FrameTable::FrameTable(int w, int h, int sheetW, int sheetH, const std::vector<platform::Point>& corners,
-                       const std::vector<std::string>& names, int factor) {
-    sheet.sheetContentWidth = sheetW * factor;
-    sheet.sheetContentHeight = sheetH * factor;
-    for (const auto& c : corners)
-        sheet.frames.push_back(
-            {static_cast<int>(c.x) * factor, static_cast<int>(c.y) * factor, w * factor, h * factor});
-    for (std::size_t i = 0; i < names.size(); ++i) frameIndex[names[i]] = static_cast<int>(i) + 1;
+FrameTable::FrameTable(const SheetLayout& layout, int factor) {
+    sheet.sheetContentWidth = layout.sheetW * factor;
+    sheet.sheetContentHeight = layout.sheetH * factor;
+    for (const auto& c : layout.frames)
+        sheet.frames.push_back({c.x * factor, c.y * factor, layout.frameW * factor, layout.frameH * factor});
+    for (std::size_t i = 0; i < layout.names.size(); ++i)
+        frameIndex[layout.names[i]] = static_cast<int>(i) + 1;
 }
 
 std::optional<int> FrameTable::getFrameIndex(const std::string& frameName) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "animations/SheetLayouts.h"
 #include "platform/Platform.h"
 
 namespace animations {
@@ -32,9 +33,8 @@ class FrameTable : public platform::Module {
     std::map<std::string, int> frameIndex;
 
   protected:
-    // Cells of (w x h) at the given top-left corners, in frame order, named by names.
-    FrameTable(int w, int h, int sheetW, int sheetH, const std::vector<platform::Point>& corners,
-               const std::vector<std::string>& names, int factor);
+    // The sheet's layout with every number multiplied by factor (2 for the "@2x" twin).
+    FrameTable(const SheetLayout& layout, int factor);
 };
 
 // The image sheet of the module moduleName: "animations/" + moduleName + ".png" cut by its

@@ -1,5 +1,7 @@
 #include "app/Globals.h"
 
+#include <climits>
+#include <cmath>
 #include <memory>
 
 #include "platform/record/Recorder.h"
@@ -17,49 +19,67 @@ nlohmann::json opt(const std::optional<T>& v) {
     return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
 }
 
+// Measures (screen sizes, offsets) past a million content units mean nothing and would
+// reach the physics world and the arithmetic of every scene.
+constexpr double kMaxMeasure = 1e6;
+
+// A whole-number field takes a number that an int holds once its fraction is dropped.
+bool fitsInt(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+    if (v.is_number_integer()) {
+        const auto n = v.get<std::int64_t>();
+        return n >= INT_MIN && n <= INT_MAX;
+    }
+    const double d = v.get<double>();
+    return std::isfinite(d) && d > static_cast<double>(INT_MIN) - 1.0 && d < static_cast<double>(INT_MAX) + 1.0;
+}
+
 template <class T>
-bool assign(std::optional<T>& field, const nlohmann::json& v) {
+SetResult assign(std::optional<T>& field, const nlohmann::json& v) {
     if (v.is_null()) {
         field.reset();
-        return true;
+        return SetResult::Ok;
     }
     if constexpr (std::is_same_v<T, bool>) {
-        if (!v.is_boolean()) return false;
+        if (!v.is_boolean()) return SetResult::WrongType;
     } else if constexpr (std::is_same_v<T, int>) {
-        if (!v.is_number()) return false;
+        if (!v.is_number()) return SetResult::WrongType;
+        if (!fitsInt(v)) return SetResult::OutOfRange;
     } else {
-        if (!v.is_string()) return false;
+        if (!v.is_string()) return SetResult::WrongType;
     }
     field = v.get<T>();
-    return true;
+    return SetResult::Ok;
 }
 
 struct Accessor {
     std::function<nlohmann::json()> get;
-    std::function<bool(const nlohmann::json&)> set;
+    std::function<SetResult(const nlohmann::json&)> set;
 };
 
 #define OPT_FIELD(f) {#f, {[] { return opt(g().f); }, [](const nlohmann::json& v) { return assign(g().f, v); }}}
 #define NUM_FIELD(f)                                                          \
     {#f,                                                                      \
      {[] { return nlohmann::json(g().f); }, [](const nlohmann::json& v) {     \
-          if (!v.is_number()) return false;                                   \
-          g().f = v.get<double>();                                            \
-          return true;                                                        \
+          if (!v.is_number()) return SetResult::WrongType;                    \
+          const double d = v.get<double>();                                   \
+          if (!std::isfinite(d) || std::abs(d) > kMaxMeasure) return SetResult::OutOfRange; \
+          g().f = d;                                                          \
+          return SetResult::Ok;                                               \
       }}}
 #define STR_FIELD(f)                                                          \
     {#f,                                                                      \
      {[] { return g().f.empty() ? nlohmann::json(nullptr) : nlohmann::json(g().f); }, [](const nlohmann::json& v) { \
-          if (!v.is_string()) return false;                                   \
+          if (!v.is_string()) return SetResult::WrongType;                    \
           g().f = v.get<std::string>();                                       \
-          return true;                                                        \
+          return SetResult::Ok;                                               \
       }}}
 #define BOOL_FIELD(f)                                                         \
     {#f,                                                                      \
      {[] { return nlohmann::json(g().f); }, [](const nlohmann::json& v) {     \
-          if (!v.is_boolean()) return false;                                  \
+          if (!v.is_boolean()) return SetResult::WrongType;                   \
           g().f = v.get<bool>();                                              \
-          return true;                                                        \
+          return SetResult::Ok;                                               \
       }}}
 
 const std::map<std::string, Accessor>& accessors() {
@@ -102,13 +122,13 @@ nlohmann::json getValue(const std::string& name) {
     return nullptr;
 }
 
-bool setValue(const std::string& name, const nlohmann::json& v) {
+SetResult setValue(const std::string& name, const nlohmann::json& v) {
     if (auto it = accessors().find(name); it != accessors().end()) return it->second.set(v);
     if (v.is_null())
         g().extra.erase(name);
     else
         g().extra[name] = v;
-    return true;
+    return SetResult::Ok;
 }
 
 }  // namespace app

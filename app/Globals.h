@@ -98,7 +98,10 @@ void cancelAllTransitions();
 
 // Shared value by its global name, for the scenario runner: null when absent.
 nlohmann::json getValue(const std::string& name);
-// Returns false for a value of the wrong type.
-bool setValue(const std::string& name, const nlohmann::json& v);
+// A value of the wrong type, or a number out of the range of its field (a whole-number
+// field takes what an int holds; a measure takes at most a million either way), is
+// refused and leaves the field as it was.
+enum class SetResult { Ok, WrongType, OutOfRange };
+SetResult setValue(const std::string& name, const nlohmann::json& v);
 
 }  // namespace app

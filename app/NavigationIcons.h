@@ -14,7 +14,6 @@
 #include <string>
 
 #include "platform/display/Display.h"
-#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 
 namespace app {
@@ -46,10 +45,10 @@ class ModuleIconSettings : public platform::Module {
 
 namespace icons {
 // The shared part: a 35 x 35 image at (visible left + dx, floor(visible top + 17.5) + 3)
-// whose release runs onRelease after the press/release handling above.
-std::shared_ptr<platform::Image> make(const std::string& image, double dx,
-                                      std::function<void(platform::TouchEvent&)> onRelease);
-void gotoLater(double ms, const std::string& scene);
+// whose release runs onRelease after the press/release handling above; `once`: it answers
+// its first release only.
+std::shared_ptr<platform::Image> make(const std::string& image, double dx, bool once,
+                                      std::function<void()> onRelease);
 }  // namespace icons
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "app/utility.h"
 #include "platform/Platform.h"
@@ -102,20 +103,22 @@ void startup() {
         s.timerCompensation = platform::system::pixelHeight() > 960 ? 2.234 : 2.3;
 
     // 10. The registries start empty (cancelAllTimers/cancelAllTransitions live in Globals).
-    s.timerStash = {};
-    s.transitionStash = {};
+    //     What they held is cancelled, not only forgotten: a start-up while a round runs
+    //     must not leave that round's steps firing beside the next round's.
+    cancelAllTimers();
+    cancelAllTransitions();
 
     // 11.
     s.title_topSpace = s.isTablet ? 7 : 6;
 
     // 12. Random seed: the clock in whole seconds.
-    platform::random::seed(static_cast<std::uint32_t>(std::floor(platform::system::epochSeconds())));
+    platform::random::seed(platform::random::seedFromSeconds(platform::system::epochSeconds()));
 
     // 13. The effect player.
     loadEffects();
 
     // 14. The title screen, without an effect.
-    eng.scenes().switchTo("menu_start");
+    eng.scenes().switchTo(scene::kTitle);
 }
 
 }  // namespace app

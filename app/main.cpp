@@ -14,6 +14,7 @@
 #include "platform/audio/sdl/SdlAudio.h"
 #include "platform/native/desktop/DesktopNative.h"
 #include "platform/system/CommandLine.h"
+#include "platform/system/Files.h"
 
 namespace {
 void usage() {
@@ -53,6 +54,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    // One copy of the game per documents folder: two would save over each other's progress.
+    if (cfg.documentsDir.empty()) cfg.documentsDir = platform::system::defaultDocumentsDirectory();
+    std::unique_ptr<platform::system::FolderLock> folderLock;
+    if (!platform::system::takeDocumentsFolder(cfg.documentsDir, folderLock)) return 1;
 
     // For measuring start-up: report the first painted frame and leave.
     const bool exitAfterFirstFrame = std::getenv("TIBBLEROO_EXIT_AFTER_FIRST_FRAME") != nullptr;

@@ -6,8 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "app/Button.h"
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
+#include "app/Keys.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "platform/Platform.h"
 
@@ -16,8 +19,6 @@ namespace app {
 namespace {
 
 using platform::Phase;
-using platform::TouchEvent;
-using platform::TouchPhase;
 namespace display = platform::display;
 
 class MenuStart : public platform::Scene {
@@ -26,7 +27,7 @@ class MenuStart : public platform::Scene {
 
     void create() override {
         Globals& s = g();
-        s.pageName = "menu_start";
+        s.pageName = scene::kTitle;
 
         // Visible edges in content units.
         const double left = s.screenOffsetW / 2;
@@ -86,45 +87,35 @@ class MenuStart : public platform::Scene {
             sign,
             {.y = -40, .time = 1500, .delay = 1500, .easing = platform::easing::outBounce, .delta = true});
 
-        start->setTouchListener([startHome](TouchEvent& e) {
-            auto* b = e.target;
-            if (e.phase == TouchPhase::Began) {
-                display::captureTouch(b);
-                b->alpha = 0.9;
-                b->translate(0.5, 0.5);
-            } else if (e.phase == TouchPhase::Ended) {
-                display::captureTouch(nullptr);
-                b->alpha = 1;
-                b->x = startHome.x;
-                b->y = startHome.y;
-                Globals& gl = g();
-                gl.slideNumber = gl.slideNumber_back = gl.slideNumber_prev = 1;
-                // Start always means the normal game: a free-play flag left over from a
-                // visit through the parents' area must not carry into the mission menu.
-                gl.free_play_mode = false;
-                playButtonClick();
-                platform::timer::schedule(
-                    100, [](const platform::TimerEvent&) { platform::scenes::switchTo("menu"); });
-            }
-            return true;
-        });
+        makeButton(*start, {.pressedAlpha = 0.9,
+                            .nudgeX = 0.5,
+                            .nudgeY = 0.5,
+                            .click = Click::OnRelease,
+                            .onRelease =
+                                [weakStart = std::weak_ptr<platform::Image>(start), startHome] {
+                                    if (auto b = weakStart.lock()) {
+                                        b->x = startHome.x;
+                                        b->y = startHome.y;
+                                    }
+                                    Globals& gl = g();
+                                    gl.slideNumber = gl.slideNumber_back = gl.slideNumber_prev = 1;
+                                    // Start always means the normal game: a free-play flag left
+                                    // over from a visit through the parents' area must not carry
+                                    // into the mission menu.
+                                    gl.free_play_mode = false;
+                                },
+                            .delayMs = 100,
+                            .afterDelay = [] { platform::scenes::switchTo(scene::kMissions); }});
 
-        button_dashboard->setTouchListener([](TouchEvent& e) {
-            auto* b = e.target;
-            if (e.phase == TouchPhase::Began) {
-                display::captureTouch(b);
-                playButtonClick();
-                b->translate(1, 1);
-            } else if (e.phase == TouchPhase::Ended) {
-                display::captureTouch(nullptr);
-                b->setTouchListener(nullptr);  // one release per visit
-                b->translate(-1, -1);
-                platform::timer::schedule(100, [](const platform::TimerEvent&) {
-                    platform::scenes::switchTo("dashboard_childLock");
-                });
-            }
-            return true;
-        });
+        // One release per visit.
+        makeButton(*button_dashboard,
+                   {.pressedAlpha = 1,
+                    .nudgeX = 1,
+                    .nudgeY = 1,
+                    .click = Click::OnPress,
+                    .once = true,
+                    .delayMs = 100,
+                    .afterDelay = [] { platform::scenes::switchTo(scene::kParentalGate); }});
 
         std::weak_ptr<platform::Image> weakNote = note;
         alsoTry->setTapListener([weakNote](platform::TapEvent& e) {
@@ -136,7 +127,8 @@ class MenuStart : public platform::Scene {
             } else if (e.tapCount == 2) {
                 platform::timer::schedule(100, [](const platform::TimerEvent&) {
                     platform::StoreOptions o;
-                    o.androidPackage = platform::settings::get("store_android_package");
+                    // The maker's other app, not this one (the parents' rating button opens ours).
+                    o.androidPackage = platform::settings::get("also_try_android_package");
                     o.androidStores = {"google"};
                     platform::native().openStorePage(o);
                 });
@@ -152,23 +144,17 @@ class MenuStart : public platform::Scene {
             return true;
         });
         std::weak_ptr<platform::Image> weakHint = alert_childLocked_1;
-        sign->setTouchListener([weakHint](TouchEvent& e) {
-            if (e.phase == TouchPhase::Began) {
-                display::captureTouch(e.target);
-            } else if (e.phase == TouchPhase::Ended) {
-                display::captureTouch(nullptr);
-                if (auto h = weakHint.lock()) {
-                    h->visible = true;
-                    h->raiseToTop();
-                }
-            }
-            return true;
-        });
+        makeButton(*sign, {.pressedAlpha = 1, .onRelease = [weakHint] {
+                               if (auto h = weakHint.lock()) {
+                                   h->visible = true;
+                                   h->raiseToTop();
+                               }
+                           }});
     }
 
     void show(Phase phase) override {
         if (phase != Phase::After) return;
-        value_check_sound = platform::Engine::get().store().get("check_sound");
+        value_check_sound = platform::Engine::get().store().get(keys::kCheckSound);
         const auto* number = value_check_sound ? std::get_if<double>(&*value_check_sound) : nullptr;
         const bool musicOn = !value_check_sound || (number && *number == 1);
         auto& audio = platform::audio();

@@ -2,18 +2,19 @@
 // in free play it ends free play and goes to the normal carousel.
 #include "app/Globals.h"
 #include "app/NavigationIcons.h"
+#include "app/SceneNames.h"
 #include "platform/Platform.h"
 
 namespace app {
 
 void ModuleIconHome::insert_module_icon_home() {
     platform::Engine::get().scenes().setDropHiddenViews(true);
-    g().iconHome = icons::make("images/button_round_back.png", 20, [](platform::TouchEvent&) {
+    g().iconHome = icons::make("images/button_round_back.png", 20, false, [] {
         if (g().free_play_mode == true) {
             g().free_play_mode = false;
-            icons::gotoLater(100, "menu");
+            scene::switchLater(100, scene::kMissions);
         } else {
-            icons::gotoLater(100, "menu_start");
+            scene::switchLater(100, scene::kTitle);
         }
     });
 }

@@ -1,13 +1,14 @@
 // module_icon_settings: the menus' settings icon, to the parental gate.
 #include "app/Globals.h"
 #include "app/NavigationIcons.h"
+#include "app/SceneNames.h"
 
 namespace app {
 
 void ModuleIconSettings::insert_module_icon_settings() {
-    g().iconSettings = icons::make("images/icon_settings.png", 54, [](platform::TouchEvent& e) {
-        e.target->setTouchListener(nullptr);  // one release until the menu builds a new icon
-        icons::gotoLater(100, "dashboard_childLock");
+    g().iconSettings = icons::make("images/icon_settings.png", 54, true, [] {
+        // One release until the menu builds a new icon.
+        scene::switchLater(100, scene::kParentalGate);
     });
 }
 

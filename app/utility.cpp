@@ -1,12 +1,18 @@
 #include "app/utility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <regex>
 #include <stdexcept>
+#include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/system/Files.h"
 #include "platform/system/System.h"
+#include "platform/system/Text.h"
 
 namespace app {
 
@@ -21,13 +27,47 @@ bool plainFileName(const std::string& name) {
            name.find('\\') == std::string::npos;
 }
 
-bool holdsOnlyJson(const nlohmann::json& v) {
-    if (v.is_number_float()) return std::isfinite(v.get<double>());
-    if (v.is_structured())
-        for (const auto& item : v)
-            if (!holdsOnlyJson(item)) return false;
+// The key-value store's own files are not the module's to write.
+bool storeFileName(const std::string& name) {
+    const std::string store = platform::Engine::get().store().fileName();
+    return name == store || name == platform::system::FolderLock::kFileName ||
+           platform::system::isTemporaryName(name, store);
+}
+
+// Walks the table without recursion (a table may be nested as deep as memory allows):
+// false, with what is wrong, for a value JSON cannot carry or a nesting past kMaxDepth.
+bool holdsOnlyJson(const nlohmann::json& table, std::string& wrong) {
+    std::vector<std::pair<const nlohmann::json*, int>> todo{{&table, 1}};
+    while (!todo.empty()) {
+        const auto [v, depth] = todo.back();
+        todo.pop_back();
+        if (v->is_number_float() && !std::isfinite(v->get<double>())) {
+            wrong = "a number that is not finite cannot be saved";
+            return false;
+        }
+        if (v->is_string() && !platform::system::isValidUtf8(v->get_ref<const std::string&>())) {
+            wrong = "a text that is not UTF-8 cannot be saved";
+            return false;
+        }
+        if (!v->is_structured()) continue;
+        if (depth > Utility::kMaxDepth) {
+            wrong = "nested deeper than " + std::to_string(Utility::kMaxDepth) + " cannot be saved";
+            return false;
+        }
+        if (v->is_object())
+            for (auto it = v->begin(); it != v->end(); ++it) {
+                if (!platform::system::isValidUtf8(it.key())) {
+                    wrong = "a key that is not UTF-8 cannot be saved";
+                    return false;
+                }
+                todo.emplace_back(&*it, depth + 1);
+            }
+        else
+            for (const auto& item : *v) todo.emplace_back(&item, depth + 1);
+    }
     return true;
 }
+
 
 int monthNumber(const std::string& name) {
     static const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -53,12 +93,18 @@ double daysFromCivil(long long y, long long m, long long d) {
 }  // namespace
 
 bool Utility::saveTable(const nlohmann::json& table, const std::string& fileName) {
+    const std::string shown = platform::system::printableText(fileName);
     if (!plainFileName(fileName)) {
-        platform::logLine("utility.saveTable: not a plain file name: \"" + fileName + "\"");
+        platform::logLine("utility.saveTable: not a plain file name: \"" + shown + "\"");
         return false;
     }
-    if (!holdsOnlyJson(table)) {
-        platform::logLine("utility.saveTable: " + fileName + "\ta number that is not finite cannot be saved");
+    if (storeFileName(fileName)) {
+        platform::logLine("utility.saveTable: " + shown + "\tbelongs to the key-value store");
+        return false;
+    }
+    std::string wrong;
+    if (!holdsOnlyJson(table, wrong)) {
+        platform::logLine("utility.saveTable: " + shown + "\t" + wrong);
         return false;
     }
     // Encode before touching the file, so a table that cannot be encoded never empties it.
@@ -66,27 +112,60 @@ bool Utility::saveTable(const nlohmann::json& table, const std::string& fileName
     try {
         text = table.dump();
     } catch (const nlohmann::json::exception& e) {
-        platform::logLine("utility.saveTable: " + fileName + "\t" + e.what());
+        platform::logLine("utility.saveTable: " + shown + "\t" + e.what());
         return false;
     }
-    if (!platform::system::writeFile(platform::system::documentPath(fileName), text)) {
-        platform::logLine("utility.saveTable: " + fileName + "\tcannot be written");
+    if (text.size() > kMaxBytes) {
+        platform::logLine("utility.saveTable: " + shown + "\tlonger than " + std::to_string(kMaxBytes) +
+                          " bytes cannot be saved");
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(platform::system::documentsDirectory(), ec);
+    // What a killed save of this file left behind is no one's (one game per folder).
+    const std::string path = platform::system::documentPath(fileName);
+    platform::system::removeLeftTemporaries(path);
+    std::string why;
+    if (!platform::system::replaceFile(path, text, &why)) {
+        platform::logLine("utility.saveTable: " + shown + "\tcannot be written (" + why + ")");
         return false;
     }
     return true;
 }
 
 std::optional<nlohmann::json> Utility::loadTable(const std::string& fileName) {
-    std::optional<std::string> text;
-    if (plainFileName(fileName)) text = platform::system::readFile(platform::system::documentPath(fileName));
-    if (!text) {
-        platform::logLine(fileName + "\tfile not found");
+    const std::string shown = platform::system::printableText(fileName);
+    if (!plainFileName(fileName)) {
+        platform::logLine(shown + "\tfile not found");
+        return std::nullopt;
+    }
+    const auto r = platform::system::readPlainFile(platform::system::documentPath(fileName), kMaxBytes);
+    if (r.status == platform::system::ReadStatus::TooLarge) {
+        platform::logLine(shown + "\tlonger than " + std::to_string(kMaxBytes) + " bytes: not read");
+        return std::nullopt;
+    }
+    if (r.status != platform::system::ReadStatus::Read) {
+        platform::logLine(shown + "\tfile not found");
+        return std::nullopt;
+    }
+    return decodeTable(r.text, fileName);
+}
+
+std::optional<nlohmann::json> Utility::decodeTable(const std::string& text, const std::string& fileName) {
+    const std::string shown = platform::system::printableText(fileName);
+    if (text.size() > kMaxBytes) {
+        platform::logLine(shown + "\tlonger than " + std::to_string(kMaxBytes) + " bytes: not read");
+        return std::nullopt;
+    }
+    // Deeper tables would overflow the stack of whoever walks them later.
+    if (platform::system::jsonNesting(text) > kMaxDepth) {
+        platform::logLine(shown + "\tnested deeper than " + std::to_string(kMaxDepth) + ": not read");
         return std::nullopt;
     }
     try {
-        return nlohmann::json::parse(*text);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        platform::logLine(fileName + "\tnot valid JSON: " + e.what());
+        platform::logLine(shown + "\tnot valid JSON: " + e.what());
         return std::nullopt;
     }
 }
@@ -96,9 +175,16 @@ std::optional<double> Utility::makeTimeStamp(const std::string& text, const std:
     static const std::regex ctimeForm(
         R"(([A-Za-z0-9]+) ([A-Za-z0-9]+) (\d+) (\d+):(\d+):(\d+) ([A-Za-z0-9]+) (\d+))");
     const bool ctime = mode == "ctime";
+    // The regular expressions recurse once a character: a long text would overflow the stack.
+    if (text.size() > kMaxTimeStampText) {
+        platform::logLine("utility.makeTimeStamp: a text of " + std::to_string(text.size()) +
+                          " characters is longer than a date and time (at most " +
+                          std::to_string(kMaxTimeStampText) + ")");
+        return std::nullopt;
+    }
     std::smatch m;
     if (!std::regex_search(text, m, ctime ? ctimeForm : offsetForm)) {
-        platform::logLine("utility.makeTimeStamp: not a date and time: \"" + text + "\"");
+        platform::logLine("utility.makeTimeStamp: not a date and time: \"" + platform::system::printableText(text) + "\"");
         return std::nullopt;
     }
     try {
@@ -132,7 +218,8 @@ std::optional<double> Utility::makeTimeStamp(const std::string& text, const std:
         const double offset = static_cast<double>(num(8) * 3600 + num(9) * 60) * (m[7] == "+" ? 1 : -1);
         return days * 86400 + clock - offset;
     } catch (const std::exception&) {
-        platform::logLine("utility.makeTimeStamp: field out of range in \"" + text + "\"");
+        platform::logLine("utility.makeTimeStamp: field out of range in \"" + platform::system::printableText(text) +
+                          "\"");
         return std::nullopt;
     }
 }

@@ -13,17 +13,30 @@ namespace app {
 
 class Utility : public platform::Module {
   public:
-    // True once the file was written. False (with a console line) when it cannot be
-    // written, when the name is not a plain file name, or when the table holds a value
-    // JSON cannot carry (a number that is not finite, a text that is not UTF-8); the file
-    // is then left as it was.
+    // Tables nested deeper than this, and files longer than this, are neither written
+    // nor read.
+    static constexpr int kMaxDepth = 256;
+    static constexpr std::size_t kMaxBytes = 16u << 20;
+    // Texts longer than this are no date and time.
+    static constexpr std::size_t kMaxTimeStampText = 1024;
+
+    // True once the file was written whole (synced, then put in place of the old one).
+    // False (with a console line) when it cannot be written, when the name is not a plain
+    // file name or names the key-value store's own files, or when the table holds a value
+    // JSON cannot carry (a number that is not finite, a text that is not UTF-8) or is too
+    // deep or too long; the file is then left as it was and nothing is left beside it.
     static bool saveTable(const nlohmann::json& table, const std::string& fileName);
-    // The decoded table; nothing (with a console line) when the file cannot be read or
-    // is not valid JSON.
+    // The decoded table; nothing (with a console line) when the file is missing, cannot be
+    // read or is not a plain file ("file not found"), is too long or too deep, or is not
+    // valid JSON.
     static std::optional<nlohmann::json> loadTable(const std::string& fileName);
+    // The table a file's text holds, as loadTable decodes it (fileName only names it in
+    // the console line).
+    static std::optional<nlohmann::json> decodeTable(const std::string& text, const std::string& fileName);
     // mode "ctime": "Wed Jan 1 10:30:00 UTC 2025", read in the device's local time.
     // Any other mode: "2025-01-01T10:30:00+02:00", the instant that text names.
-    // Nothing (with a console line) for a text that matches neither or names no month.
+    // Nothing (with a console line) for a text that matches neither, names no month or is
+    // longer than kMaxTimeStampText.
     static std::optional<double> makeTimeStamp(const std::string& text, const std::string& mode = "");
 };
 

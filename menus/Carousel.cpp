@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "app/Button.h"
 #include "app/Globals.h"
+#include "app/Keys.h"
 #include "app/NavigationIcons.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "menus/MenuShared.h"
 
@@ -119,10 +122,6 @@ void CarouselBuild::endDrag(double x, double time) {
     slideTo(-index * spacing);
 }
 
-std::string Carousel::levelSelectOf(int mission) const {
-    return "menu_category_" + std::to_string(mission) + (freePlay_ ? "_fp" : "");
-}
-
 void Carousel::create() {
     using namespace platform;
     auto& g = app::g();
@@ -132,7 +131,7 @@ void Carousel::create() {
     Group* view = this->view();
 
     // 1-2. The page name, the layers and the frame.
-    g.pageName = freePlay_ ? "menu_fp" : "menu";
+    g.pageName = freePlay_ ? app::scene::kFreePlayMissions : app::scene::kMissions;
     auto background = display::makeGroup(view);
     auto titleLayer = display::makeGroup(view);
     display::makeGroup(view);
@@ -175,22 +174,10 @@ void Carousel::create() {
         auto freePlay = display::makeImage(background.get(), "images/button_freePlay.png", 69, 43);
         freePlay->x = W / 14 * 1.5 + (g.isTablet ? 20 : 0);
         freePlay->y = B - 27.5;
-        std::weak_ptr<Image> weak = freePlay;
-        freePlay->setTouchListener([weak](TouchEvent& e) {
-            auto button = weak.lock();
-            if (!button) return false;
-            if (e.phase == TouchPhase::Began) {
-                display::captureTouch(button.get());
-                button->alpha = 0.5;
-                app::playButtonClick(true);
-            } else if (e.phase == TouchPhase::Ended) {
-                display::captureTouch(nullptr);
-                button->alpha = 1;
-                app::g().free_play_mode = true;
-                gotoSceneLater(100, "menu_fp");
-            }
-            return true;
-        });
+        app::makeButton(*freePlay, {.click = app::Click::OnPressChannel2,
+                                    .onRelease = [] { app::g().free_play_mode = true; },
+                                    .delayMs = 100,
+                                    .afterDelay = [] { scenes::switchTo(app::scene::kFreePlayMissions); }});
     }
 
     // 3. The edge strips' layer and the slide strip above it, bound to the globals.
@@ -216,13 +203,13 @@ void Carousel::create() {
             display::makeImage(slide.get(), "images/menu_mission_" + std::to_string(m) + ".png", 190, 172);
         mission->x = W / 2;
         mission->y = H / 14 - 7;
-        if (store.getString("mission" + std::to_string(m) + "_completed") == "yes") {
+        if (store.getString(app::keys::missionCompleted(m)) == "yes") {
             auto badge = display::makeImage(slide.get(), "images/missionAccomplished.png", 123, 51);
             badge->x = W / 2;
             badge->y = mission->y + 71;
         }
         std::weak_ptr<Group> weakSlide = slide;
-        const std::string target = levelSelectOf(m);
+        const std::string target = app::scene::levelSelect(m, freePlay_);
         mission->setTapListener([weakSlide, m, target](TapEvent& e) {
             if (e.tapCount != 1) return true;
             if (auto s = weakSlide.lock()) {
@@ -240,7 +227,7 @@ void Carousel::create() {
             gl.slideNumber_back = m;
             gl.backgroundNumber = m;
             app::playButtonClick(true);
-            gotoSceneLater(m == 1 ? 60 : 40, target);
+            app::scene::switchLater(m == 1 ? 60 : 40, target);
             return true;
         });
         if (m == 1) tween::from(mission, {.alpha = 0, .time = 100});
@@ -310,7 +297,7 @@ class FreePlayCarousel : public Carousel {
 
 }  // namespace
 
-PLATFORM_REGISTER_SCENE(MissionCarousel, "menu");
-PLATFORM_REGISTER_SCENE(FreePlayCarousel, "menu_fp");
+PLATFORM_REGISTER_SCENE(MissionCarousel, app::scene::kMissions);
+PLATFORM_REGISTER_SCENE(FreePlayCarousel, app::scene::kFreePlayMissions);
 
 }  // namespace menus

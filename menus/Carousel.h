@@ -45,7 +45,6 @@ class Carousel : public platform::Scene {
     explicit Carousel(bool freePlay) : freePlay_(freePlay) {}
 
   private:
-    std::string levelSelectOf(int mission) const;
     bool freePlay_;
     std::shared_ptr<CarouselBuild> build_;
 };

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "app/Button.h"
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
+#include "app/Keys.h"
 #include "app/NavigationIcons.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "menus/MenuShared.h"
 #include "tiles/LevelTile.h"
@@ -40,52 +43,42 @@ void slideTitleIn(const std::shared_ptr<Group>& titleLayer) {
 
 }  // namespace
 
-std::string levelSelectName(int mission, bool freePlay) {
-    return "menu_category_" + std::to_string(mission) + (freePlay ? "_fp" : "");
-}
-
 void LevelSelect::activate(const std::shared_ptr<Image>& scroll, int round) const {
-    std::weak_ptr<Image> weak = scroll;
     const int mission = mission_;
-    scroll->setTouchListener([weak, mission, round](TouchEvent& e) {
-        auto tile = weak.lock();
-        if (!tile) return false;
-        if (e.phase == TouchPhase::Began) {
-            display::captureTouch(tile.get());
-            audio().stop(app::channel::titleMusic);
-            tile->alpha = 0.5;
-        } else if (e.phase == TouchPhase::Ended) {
-            tile->alpha = 1;
-            tile->setTouchListener(nullptr);  // one start per visit
-            auto& g = app::g();
-            g.currentRound = tiles::roundId(mission, round);
-            if (round == 12) g.flappyGame = true;
-            const std::string scene = mission == 1 && round == 1 ? "story_1_1" : "game";
-            if (round != 4 && round != 7 && round != 10) {
-                audio().setMasterVolume(1);
-                gotoSceneLater(100, scene);
-                app::playButtonClick();
-            } else {
-                // The round marker is shared by every mission and both kinds of level select.
-                auto& store = Engine::get().store();
-                const std::string key = "game_" + std::to_string(round) + "_isPlayed";
-                auto marker = store.get(key);
-                const bool marked =
-                    marker && std::holds_alternative<double>(*marker) && std::get<double>(*marker) != 1;
-                if (!marked) {
-                    gotoSceneLater(100, scene);
-                    app::playButtonClick();
-                    store.set(key, 2.0);
-                } else {
-                    audio().setMasterVolume(1);
-                    gotoSceneLater(100, scene);
-                    app::playButtonClick();
-                }
-            }
-            display::captureTouch(nullptr);
-        }
-        return true;
-    });
+    // One start per visit.
+    app::makeButton(*scroll, {.once = true,
+                              .onPress = [] { audio().stop(app::channel::titleMusic); },
+                              .onRelease =
+                                  [mission, round] {
+                                      auto& g = app::g();
+                                      g.currentRound = tiles::roundId(mission, round);
+                                      if (round == 12) g.flappyGame = true;
+                                      const std::string scene = mission == 1 && round == 1
+                                                                    ? app::scene::kStoryStart
+                                                                    : app::scene::kRound;
+                                      if (round != 4 && round != 7 && round != 10) {
+                                          audio().setMasterVolume(1);
+                                          app::scene::switchLater(100, scene);
+                                          app::playButtonClick();
+                                          return;
+                                      }
+                                      // The round marker is shared by every mission and both kinds of
+                                      // level select.
+                                      auto& store = Engine::get().store();
+                                      const std::string key = "game_" + std::to_string(round) + "_isPlayed";
+                                      auto marker = store.get(key);
+                                      const bool marked = marker && std::holds_alternative<double>(*marker) &&
+                                                          std::get<double>(*marker) != 1;
+                                      if (!marked) {
+                                          app::scene::switchLater(100, scene);
+                                          app::playButtonClick();
+                                          store.set(key, 2.0);
+                                      } else {
+                                          audio().setMasterVolume(1);
+                                          app::scene::switchLater(100, scene);
+                                          app::playButtonClick();
+                                      }
+                                  }});
 }
 
 void LevelSelect::buildTiles(Group& tileLayer, const std::shared_ptr<Group>& titleLayer,
@@ -110,7 +103,7 @@ void LevelSelect::buildTiles(Group& tileLayer, const std::shared_ptr<Group>& tit
         if (mission_ == 1 && r == 1)
             active = true;
         else if (r <= 2)
-            active = isOne(store.get("game_" + id + "_isPlayable"));
+            active = isOne(store.get(app::keys::isPlayable(id)));
         else
             active = isOne(g.game_M_R_isPlayable[id]);
         if (active) activate(scroll, r);
@@ -158,25 +151,16 @@ void LevelSelect::addMinigameButton(Group& background) {
     auto button = display::makeImage(&background, "images/button_ninjaGame.png", 160, 24);
     button->x = g.screenW / 2;
     button->y = g.screenH / 2 + 100;
-    std::weak_ptr<Image> weak = button;
     const int mission = mission_;
-    button->setTouchListener([weak, mission](TouchEvent& e) {
-        auto b = weak.lock();
-        if (!b) return false;
-        if (e.phase == TouchPhase::Began) {
-            display::captureTouch(b.get());
-            b->alpha = 0.5;
-            app::playButtonClick();
-            audio().fade(app::channel::titleMusic, 1000, 0);
-        } else if (e.phase == TouchPhase::Ended) {
-            display::captureTouch(nullptr);
-            b->alpha = 1;
-            app::g().currentRound = tiles::roundId(mission, 12);
-            app::g().flappyGame = true;
-            gotoSceneLater(100, "minigame_" + std::to_string(mission));
-        }
-        return true;
-    });
+    app::makeButton(*button, {.click = app::Click::OnPress,
+                              .onPress = [] { audio().fade(app::channel::titleMusic, 1000, 0); },
+                              .onRelease =
+                                  [mission] {
+                                      app::g().currentRound = tiles::roundId(mission, 12);
+                                      app::g().flappyGame = true;
+                                  },
+                              .delayMs = 100,
+                              .afterDelay = [mission] { scenes::switchTo(app::scene::minigame(mission)); }});
 }
 
 void LevelSelect::create() {
@@ -184,7 +168,7 @@ void LevelSelect::create() {
     const double W = g.screenW, H = g.screenH;
     Group* view = this->view();
 
-    g.pageName = levelSelectName(mission_, freePlay_);
+    g.pageName = app::scene::levelSelect(mission_, freePlay_);
     auto background = display::makeGroup(view);
     auto tileLayer = display::makeGroup(view);
     auto titleLayer = display::makeGroup(view);
@@ -226,8 +210,7 @@ void LevelSelect::create() {
     const std::string words = "Level " + std::to_string(mission_) + " Words (120 words)";
     auto caption = shadowedText(tileLayer.get(), words, W / 2, y12 + 64, g.fontName_4, 12);
 
-    const std::string completed = "mission" + std::to_string(mission_) + "_completed";
-    if (Engine::get().store().getString(completed) == "yes") {
+    if (Engine::get().store().getString(app::keys::missionCompleted(mission_)) == "yes") {
         addMinigameButton(*background);
         for (auto& t : caption) t->visible = false;
     }
@@ -235,9 +218,9 @@ void LevelSelect::create() {
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
-    for (int m = 1; m <= 4; ++m)
+    for (int m = 1; m <= app::scene::kMissionCount; ++m)
         for (bool fp : {false, true})
-            SceneRegistry::add(levelSelectName(m, fp),
+            SceneRegistry::add(app::scene::levelSelect(m, fp),
                                [m, fp] { return std::unique_ptr<Scene>(new LevelSelect(m, fp)); });
     return true;
 }();

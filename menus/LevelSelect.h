@@ -30,7 +30,4 @@ class LevelSelect : public platform::Scene {
     bool freePlay_;
 };
 
-// "menu_category_2" or "menu_category_2_fp".
-std::string levelSelectName(int mission, bool freePlay);
-
 }  // namespace menus

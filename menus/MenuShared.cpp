@@ -12,11 +12,6 @@ void playSlideSound() {
     app::playShared("audio_slide");
 }
 
-void gotoSceneLater(double ms, const std::string& scene) {
-    platform::timer::schedule(
-        ms, [scene](const platform::TimerEvent&) { platform::scenes::switchTo(scene); });
-}
-
 double visibleBottom() {
     return std::floor(app::g().screenH - platform::display::visibleTop());
 }

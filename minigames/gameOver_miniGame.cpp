@@ -2,8 +2,10 @@
 // Replay, Home and Next. It stores nothing and leaves every shared value as it found it.
 #include <cmath>
 
+#include "app/Button.h"
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "platform/Platform.h"
 
@@ -24,11 +26,11 @@ NextTarget nextTarget() {
     const bool freePlay = g.free_play_mode.value_or(false);
     const std::string round = g.currentRound.value_or("");
     const bool flappy = g.flappyGame.value_or(false);
-    const std::string carousel = freePlay ? "menu_fp" : "menu";
+    const std::string carousel = freePlay ? app::scene::kFreePlayMissions : app::scene::kMissions;
     if (round == "1_12" || round == "2_12" || round == "3_12") return {carousel, round[0] - '0'};
     if (round == "4_12") {
         if (flappy) return {carousel, 4};
-        return freePlay ? NextTarget{carousel, 0} : NextTarget{"story_1_5", 0};
+        return freePlay ? NextTarget{carousel, 0} : NextTarget{app::scene::kStoryFinale, 0};
     }
     return {};
 }
@@ -88,9 +90,18 @@ public:
             tween::from(t, {.y = t->y - 80, .alpha = 0, .time = 500, .easing = easing::outQuad});
 
         const double B = g.screenH / 13 * 10.8 + g.title_topSpace;
-        button(textLayer.get(), "images/gameover_buttonReplay.png", g.screenW / 2 - 125, B, [] { go_reset(); });
-        button(textLayer.get(), "images/gameover_buttonHome.png", g.screenW / 2, B, [] { go_mainMenu(); });
-        button(textLayer.get(), "images/gameover_buttonNext.png", g.screenW / 2 + 125, B, [] { go_nextRound(); });
+        // The first release that acts is the only one: the screen is on its way out.
+        auto acted = std::make_shared<bool>(false);
+        auto once = [acted](void (*act)()) {
+            return [acted, act] {
+                if (*acted) return;
+                *acted = true;
+                act();
+            };
+        };
+        button(textLayer.get(), "images/gameover_buttonReplay.png", g.screenW / 2 - 125, B, once(go_reset));
+        button(textLayer.get(), "images/gameover_buttonHome.png", g.screenW / 2, B, once(go_mainMenu));
+        button(textLayer.get(), "images/gameover_buttonNext.png", g.screenW / 2 + 125, B, once(go_nextRound));
     }
 
     void hide(Phase p) override {
@@ -104,17 +115,20 @@ public:
     static void go_mainMenu() {
         app::cancelAllTimers();
         app::cancelAllTransitions();
-        const auto& g = app::g();
-        const std::string scene = "menu_category_" + std::to_string(g.category.value_or(1)) +
-                                  (g.free_play_mode.value_or(false) ? "_fp" : "");
-        timer::schedule(40, [scene](const TimerEvent&) { scenes::switchTo(scene); });
+        if (auto scene = app::scene::levelSelectOfCategory("gameOver_miniGame"))
+            app::scene::switchLater(40, *scene);
     }
 
     static void go_reset() {
         app::cancelAllTimers();
         app::cancelAllTransitions();
-        const std::string scene = "minigame_" + std::to_string(app::g().miniGame_number.value_or(1));
-        timer::schedule(40, [scene](const TimerEvent&) { scenes::switchTo(scene); });
+        const auto number = app::g().miniGame_number;
+        if (!number) {
+            platform::logLine("gameOver_miniGame: Replay has no minigame to open; the screen stays");
+            return;
+        }
+        const std::string scene = app::scene::minigame(*number);
+        if (!scene.empty()) app::scene::switchLater(40, scene);
     }
 
     static void go_nextRound() {
@@ -136,18 +150,7 @@ private:
         auto b = display::makeImage(layer, path, 102, 47);
         b->x = x;
         b->y = y;
-        std::weak_ptr<Image> weak = b;
-        b->setTouchListener([weak, act = std::move(act)](TouchEvent& e) {
-            auto self = weak.lock();
-            if (!self) return false;
-            if (e.phase == TouchPhase::Began) {
-                self->alpha = 0.5;
-            } else if (e.phase == TouchPhase::Ended) {
-                self->alpha = 1;
-                act();
-            }
-            return true;
-        });
+        app::makeButton(*b, {.capture = false, .onRelease = std::move(act)});
     }
 };
 

@@ -1,5 +1,6 @@
 // The tap-to-fly minigames that close each mission: one design, four variants. A touch
 // makes the flyer flap, gravity pulls it down, wall pairs scroll in from the right.
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <set>
@@ -56,6 +57,7 @@ public:
         flyer_->selectSequence("player");
         flyer_->play();
 
+        addShakeApron();
         auto sky = display::makeRect(background_.get(), W_ / 2, H_ / 2, 480, 320);
         sky->setGradient({Color::rgb(0.2, 0.6, 0.82, 1), Color::rgb(0.27, 0.89, 1, 1)});
 
@@ -144,6 +146,31 @@ private:
         std::shared_ptr<Line> sensor;
         int random = 0;
     };
+
+    // The crash shake moves the whole view up to kShakeAmplitude units each way, which would
+    // uncover the black behind the scene at the screen's edges. Behind the sky lies an apron
+    // a little larger than the screen, of the sky's own colours carried on past its edges and
+    // of ground below the floor's top, so the shake uncovers sky and ground.
+    void addShakeApron() {
+        const double m = kShakeAmplitude + 1;
+        // The sky's gradient runs from y 0 to H; its colours at -m and H + m.
+        const auto skyAt = [&](double y) {
+            const double t = y / H_;
+            return Color::rgb(0.2 + 0.07 * t, 0.6 + 0.29 * t, std::min(1.0, 0.82 + 0.18 * t), 1);
+        };
+        auto sky = display::makeRect(background_.get(), W_ / 2, H_ / 2, W_ + 2 * m, H_ + 2 * m);
+        sky->setGradient({skyAt(-m), skyAt(H_ + m)});
+        sky->name = "shake apron";
+        const double grassTop = H_ - 60, dirtTop = H_ - 44;
+        auto grass = display::makeRect(background_.get(), W_ / 2, (grassTop + dirtTop) / 2, W_ + 2 * m,
+                                       dirtTop - grassTop);
+        grass->setColor(Color::rgb(0x6c, 0xc2, 0x47));
+        grass->name = "shake apron";
+        auto dirt = display::makeRect(background_.get(), W_ / 2, (dirtTop + H_ + m) / 2, W_ + 2 * m,
+                                      H_ + m - dirtTop);
+        dirt->setColor(Color::rgb(0xc4, 0x86, 0x50));
+        dirt->name = "shake apron";
+    }
 
     void resetRun() {
         auto& g = app::g();

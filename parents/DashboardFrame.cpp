@@ -1,8 +1,12 @@
 #include "parents/DashboardFrame.h"
 
 #include <cmath>
+#include <iterator>
+#include <memory>
 
+#include "app/Button.h"
 #include "app/Globals.h"
+#include "platform/native/Links.h"
 
 namespace parents {
 
@@ -57,41 +61,36 @@ void insert_dashboard_frame(Group& back, Tab current) {
     auto body = display::makeRect(&back, g.screenW / 2, bottom - bodyH / 2, g.screenW, bodyH);
     body->setColor(Color::gray(1));
 
-    for (const auto& info : kTabs) {
+    // All five tabs first, then the five labels over them: the tabs overlap a little, and
+    // a later tab must not cover the end of an earlier tab's label.
+    std::shared_ptr<Shape> tabs[std::size(kTabs)];
+    for (std::size_t i = 0; i < std::size(kTabs); ++i) {
+        const auto& info = kTabs[i];
         const TabGeometry geo = tabGeometry(info.tab);
-        auto tab = display::makeRoundedRect(&back, geo.centreX, top + 28, geo.width, 36, 6);
-        tab->setColor(Color::gray(1));
-        tab->alpha = info.tab == current ? 1 : 0.4;
-        tab->name = info.scene;
+        tabs[i] = display::makeRoundedRect(&back, geo.centreX, top + 28, geo.width, 36, 6);
+        tabs[i]->setColor(Color::gray(1));
+        tabs[i]->alpha = info.tab == current ? 1 : 0.4;
+        tabs[i]->name = info.scene;
+    }
+    for (std::size_t i = 0; i < std::size(kTabs); ++i) {
+        const auto& info = kTabs[i];
+        const TabGeometry geo = tabGeometry(info.tab);
+        const auto& tab = tabs[i];
         const char* labelPath = info.tab == current && info.onLabel ? info.onLabel : info.offLabel;
         auto label = display::makeImage(&back, labelPath, 82, 12);
         label->x = geo.centreX + info.labelShift;
         label->y = top + 24;
-        std::weak_ptr<Image> weakLabel = label;
-        std::weak_ptr<Shape> weakTab = tab;
+        // The tab captures the touch, so releasing after sliding off it still changes the
+        // page; its label is what dims.
         const std::string scene = info.scene;
-        tab->setTouchListener([weakLabel, weakTab, scene](TouchEvent& e) {
-            auto l = weakLabel.lock();
-            if (e.phase == TouchPhase::Began) {
-                // Capture, so releasing after sliding off the tab still changes the page.
-                if (auto t = weakTab.lock()) display::captureTouch(t.get());
-                if (l) l->alpha = 0.5;
-            } else if (e.phase == TouchPhase::Ended) {
-                display::captureTouch(nullptr);
-                if (l) l->alpha = 1;
-                timer::schedule(40, [scene](const TimerEvent&) { scenes::switchTo(scene); });
-            }
-            return true;
-        });
+        app::makeButton(*tab,
+                        {.dims = label, .delayMs = 40, .afterDelay = [scene] { scenes::switchTo(scene); }});
     }
 }
 
 bool openAddress(const std::string& settingKey) {
     const std::string url = settings::get(settingKey);
-    auto startsWith = [&](const char* p) { return url.rfind(p, 0) == 0; };
-    const bool safe = (startsWith("https://") || startsWith("http://") || startsWith("mailto:")) &&
-                      url.find_first_of(" \t\r\n\"'`<>") == std::string::npos;
-    if (!safe) {
+    if (!links::isAllowedAddress(url)) {
         logLine("parents: setting " + settingKey + " is not a web address we open (\"" + url + "\")");
         return false;
     }

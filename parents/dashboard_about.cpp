@@ -12,13 +12,15 @@ using namespace platform;
 // Five blocks separated by blank lines, two spaces between sentences, typographic quotes.
 extern const char* const kAboutText;
 const char* const kAboutText =
-    "Tibbleroo helps your child build reading fluency.  It is made for beginning readers.  It practises "
-    "the words used most often in English, the \u201chigh-frequency words.\u201d  Knowing these words by sight "
-    "speeds up a child\u2019s reading development.\n"
+    "Tibbleroo is a game that helps your child build reading fluency, one word at a time.  It is made for "
+    "beginning readers who are starting to read on their own.  It practises the words used most often in "
+    "English, the \u201chigh-frequency words,\u201d which fill most of a young child\u2019s books.  Knowing "
+    "these words by sight speeds up a child\u2019s reading development.\n"
     "\n"
-    "Struggling readers gain confidence every time they recognise the right word and its letter sounds.  "
-    "Each word is practised again and again until it is mastered.  The word lists come from the Dolch "
-    "sight words (pre-primer, primer and first grade) and the first 400 of Fry\u2019s instant words.\n"
+    "Struggling readers gain confidence every time they recognise the right word and hear its letter "
+    "sounds.  Each word is practised again and again, in short, playful rounds, until it is mastered.  The "
+    "word lists come from the Dolch sight words (pre-primer, primer and first grade) and the first 400 of "
+    "Fry\u2019s instant words.\n"
     "\n"
     "Relevant Common Core State Standards (www.corestandards.org):\n"
     "\n"

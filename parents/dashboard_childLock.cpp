@@ -1,11 +1,12 @@
 // The parental gate: a double tap on the key lets a grown-up into the parents' area; a
 // single tap beside the panel, or on the exit button, takes the child back to the screen
 // that opened the gate.
-#include <array>
 #include <cmath>
 
+#include "app/Button.h"
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "platform/Platform.h"
 
@@ -16,15 +17,14 @@ using namespace platform;
 namespace {
 
 // The screens that carry the parents' button or settings icon, and so can be returned to.
-constexpr std::array<const char*, 12> kWayBack = {
-    "menu_start",          "menu",                "menu_fp",             "menu_free_play",
-    "menu_category_1",     "menu_category_2",     "menu_category_3",     "menu_category_4",
-    "menu_category_1_fp",  "menu_category_2_fp",  "menu_category_3_fp",  "menu_category_4_fp"};
-
 bool acceptedPage(const std::optional<std::string>& name) {
     if (!name) return false;
-    for (const char* n : kWayBack)
+    for (const char* n :
+         {app::scene::kTitle, app::scene::kMissions, app::scene::kFreePlayMissions, "menu_free_play"})
         if (*name == n) return true;
+    for (int m = 1; m <= app::scene::kMissionCount; ++m)
+        if (*name == app::scene::levelSelect(m, false) || *name == app::scene::levelSelect(m, true))
+            return true;
     return false;
 }
 
@@ -52,15 +52,8 @@ public:
         auto exit = display::makeImage(back.get(), "images/button_exit.png", 35, 44);
         exit->x = std::floor(g.screenW - g.screenOffsetW / 2) - 22.5;
         exit->y = top + 27;
-        std::weak_ptr<Image> weakExit = exit;
-        exit->setTapListener([weakExit](TapEvent& e) {
-            if (e.tapCount != 1) return false;
-            if (auto b = weakExit.lock()) b->alpha = 0.5;
-            timer::schedule(50, [weakExit](const TimerEvent&) {
-                if (auto b = weakExit.lock()) b->alpha = 1;
-            });
-            return false;  // on to the background beneath, whose single tap goes back
-        });
+        // Only its look: the tap goes on to the background beneath, whose single tap goes back.
+        app::makeTapItem(*exit, nullptr);
 
         auto panel = display::makeImage(front.get(), "images/dashboard_childLock.png", 223, 172);
         panel->x = g.screenW / 2;
@@ -105,7 +98,7 @@ private:
         audio().stop(app::channel::gateStops);
         if (key_) key_->rotation += 90;
         app::g().timerStash["goToGame"] =
-            timer::schedule(500, [](const TimerEvent&) { scenes::switchTo("dashboard_home"); });
+            timer::schedule(500, [](const TimerEvent&) { scenes::switchTo(app::scene::kParentsHome); });
     }
 
     std::shared_ptr<Image> background_;

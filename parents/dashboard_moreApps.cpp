@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "parents/DashboardFrame.h"
+#include "platform/native/Links.h"
 #include "platform/Platform.h"
 
 namespace parents {
@@ -55,8 +56,7 @@ private:
         }
         auto& g = app::g();
         const std::string site = settings::get("apps_site");
-        const bool safe = (site.rfind("https://", 0) == 0 || site.rfind("http://", 0) == 0) &&
-                          site.find_first_of(" \t\r\n\"'<>") == std::string::npos;
+        const bool safe = links::isWebAddress(site);
         webView_ = native().makeWebView(g.screenW / 2, std::floor(display::visibleTop()) + 28 + 155, g.screenW,
                                        webviewHeight_);
         webView_->onAddress = [](const std::string&) { return true; };

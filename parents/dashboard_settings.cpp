@@ -1,5 +1,7 @@
 // The parents' settings: the soundtrack switch and the reset of all saved data.
+#include "app/Button.h"
 #include "app/Globals.h"
+#include "app/Keys.h"
 #include "app/Shared.h"
 #include "parents/DashboardFrame.h"
 #include "platform/Platform.h"
@@ -28,25 +30,17 @@ public:
         toggleOff_->name = "toggle_off";
         retrieveMuteChoice();
 
-        toggleOn_->setTouchListener([this](TouchEvent& e) { return switchTouched(e, true); });
-        toggleOff_->setTouchListener([this](TouchEvent& e) { return switchTouched(e, false); });
+        makeSwitch(true);
+        makeSwitch(false);
 
         label(front.get(), "Soundtrack Music:", bx - 54, by);
         image(front.get(), "images/dashboard_box_1.png", 237, 46, bx, by + 50);
         label(front.get(), "Reset Data:", bx - 70, by + 50);
         resetButton_ = image(front.get(), "images/dashboard_button_reset.png", 57, 25, bx + 75, by + 52);
-        resetButton_->setTouchListener([this](TouchEvent& e) {
-            if (e.phase == TouchPhase::Began) {
-                display::captureTouch(resetButton_.get());
-                resetButton_->alpha = 0.6;
-                app::playShortEffect("audio_plop2", true);
-            } else if (e.phase == TouchPhase::Ended) {
-                display::captureTouch(nullptr);
-                timer::schedule(100, [](const TimerEvent&) { alertBox_resetAll(); });
-                resetButton_->alpha = 1;
-            }
-            return true;
-        });
+        app::makeButton(*resetButton_, {.pressedAlpha = 0.6,
+                                        .click = app::Click::PlopOnPress,
+                                        .delayMs = 100,
+                                        .afterDelay = [] { alertBox_resetAll(); }});
     }
 
     void destroy() override {
@@ -66,7 +60,7 @@ public:
 
 private:
     void retrieveMuteChoice() {
-        const auto v = Engine::get().store().getNumber("check_sound");
+        const auto v = Engine::get().store().getNumber(app::keys::kCheckSound);
         app::g().extra["checkSound"] = v ? nlohmann::json(*v) : nlohmann::json(nullptr);
         const bool off = v && *v == 2;
         toggleOn_->visible = !off;
@@ -74,29 +68,27 @@ private:
     }
 
     // The switch acts on the press; the release only settles the images.
-    bool switchTouched(TouchEvent& e, bool wasOn) {
+    void makeSwitch(bool wasOn) {
         auto& self = wasOn ? toggleOn_ : toggleOff_;
-        if (e.phase == TouchPhase::Began) {
-            display::captureTouch(self.get());
-            self->alpha = 0.6;
-            app::playShortEffect("audio_plop2", true);
-            if (wasOn) {
-                toggleOn_->visible = false;
-                toggleOff_->visible = true;
-                Engine::get().store().set("check_sound", 2.0);
-                audio().stop(0);  // every channel, the silenced title soundtrack included
-            } else {
-                toggleOn_->visible = true;
-                toggleOff_->visible = false;
-                Engine::get().store().set("check_sound", 1.0);
-            }
-        } else if (e.phase == TouchPhase::Ended) {
-            self->visible = false;
-            self->alpha = 1;
-            (wasOn ? toggleOff_ : toggleOn_)->visible = true;
-            display::captureTouch(nullptr);
-        }
-        return true;
+        app::makeButton(*self, {.pressedAlpha = 0.6,
+                                .click = app::Click::PlopOnPress,
+                                .onPress =
+                                    [this, wasOn] {
+                                        toggleOn_->visible = !wasOn;
+                                        toggleOff_->visible = wasOn;
+                                        if (wasOn) {
+                                            Engine::get().store().set(app::keys::kCheckSound, 2.0);
+                                            // Every channel, the silenced title soundtrack included.
+                                            audio().stop(0);
+                                        } else {
+                                            Engine::get().store().set(app::keys::kCheckSound, 1.0);
+                                        }
+                                    },
+                                .onRelease =
+                                    [this, wasOn] {
+                                        (wasOn ? toggleOn_ : toggleOff_)->visible = false;
+                                        (wasOn ? toggleOff_ : toggleOn_)->visible = true;
+                                    }});
     }
 
     static std::shared_ptr<Image> image(Group* layer, const char* path, double w, double h, double x, double y) {

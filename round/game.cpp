@@ -4,8 +4,11 @@
 #include <cstdio>
 
 #include "animations/FrameTable.h"
+#include "app/Button.h"
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
+#include "app/Keys.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "round/module_repeat_word.h"
 
@@ -28,7 +31,7 @@ const platform::Gradient kGreen{platform::Color::rgb(0, 0.9, 0), platform::Color
 const platform::Gradient kOrange{platform::Color::rgb(1, 0.53, 0.01), platform::Color::rgb(1, 0.2, 0.01)};
 const platform::Gradient kRed{platform::Color::rgb(0.98, 0.03, 0.11), platform::Color::rgb(1, 0.03, 0.43)};
 
-const char* const kClockTimers[] = {"single_playerTimer1", "single_playerTimer2", "single_playerTimer3"};
+using app::keys::kClockTimers;
 
 // The shortest decimal text of a number with at most 14 significant digits (39, 0.125).
 std::string decimal(double v) {
@@ -288,25 +291,15 @@ void Game::makePauseButton() {
     button_pause->scaleX = button_pause->scaleY = 0.4;
     button_pause->x = app::g().screenOffsetW / 2 + 16.5;
     button_pause->y = std::floor(top + 30) - 17;
-    platform::Image* self = button_pause.get();
-    button_pause->setTouchListener([this, self](platform::TouchEvent& e) {
-        if (e.phase == TouchPhase::Began) {
-            display::captureTouch(self);
-            self->alpha = 0.5;
-            app::playButtonClick();
-        } else if (e.phase == TouchPhase::Ended) {
-            display::captureTouch(nullptr);
-            self->alpha = 1;
-            protectionScreen_2->visible = true;
-            if (!freePlay()) pauseClock();
-            pauseRequested_ = true;
-            platform::timer::schedule(100, [this](const TimerEvent&) {
-                pauseRequested_ = false;
-                platform::scenes::openOverlay("pauseScreen");
-            });
-        }
-        return true;
-    });
+    app::makeButton(*button_pause, {.click = app::Click::OnPress, .onRelease = [this] {
+                                        protectionScreen_2->visible = true;
+                                        if (!freePlay()) pauseClock();
+                                        pauseRequested_ = true;
+                                        platform::timer::schedule(100, [this](const TimerEvent&) {
+                                            pauseRequested_ = false;
+                                            platform::scenes::openOverlay(app::scene::kPause);
+                                        });
+                                    }});
 }
 
 void Game::makeStandsPawsAndHud() {
@@ -391,7 +384,7 @@ void Game::makeClock() {
 void Game::show(Phase phase) {
     if (phase == Phase::Before) {
         auto& audio = platform::audio();
-        value_check_sound = platform::Engine::get().store().getNumber("check_sound");
+        value_check_sound = platform::Engine::get().store().getNumber(app::keys::kCheckSound);
         if (!value_check_sound || *value_check_sound != 2) {
             // One stream per entry; the previous round's is let go here, where channel 8 is
             // about to be taken over anyway.
@@ -432,7 +425,7 @@ void Game::hide(Phase phase) {
 
 void Game::begin_randomize() {
     hudLayer->visible = clockBackLayer->visible = barLayer->visible = clockFrameLayer->visible = true;
-    platform::random::seed(static_cast<std::uint32_t>(std::floor(platform::system::epochSeconds())));
+    platform::random::seed(platform::random::seedFromSeconds(platform::system::epochSeconds()));
     mixedTable.clear();
     const std::size_t n = baseTable.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -445,6 +438,11 @@ void Game::begin_randomize() {
 }
 
 void Game::questions() {
+    // A step that comes when no word is left to ask (the table used up) asks nothing.
+    if (q < 1 || q > static_cast<int>(mixedTable.size())) {
+        platform::logLine("game: no word left to ask; the question step does nothing");
+        return;
+    }
     const int k = mixedTable[q - 1];
     auto& word = words_[k - 1];
     if (word) platform::audio().play(word);
@@ -551,7 +549,7 @@ void Game::removeCards() {
 
 void Game::clearQuestionAndGoNext() {
     weapon_strike->visible = weapon_strike_damage->visible = false;
-    protectionScreen_2->visible = false;
+    releaseBlocker();
     removeCards();
     if (q != 0)
         questions();
@@ -562,7 +560,7 @@ void Game::clearQuestionAndGoNext() {
 }
 
 void Game::clearQuestionAndGoNext2() {
-    protectionScreen_2->visible = false;
+    releaseBlocker();
     if (wrong) wrong->visible = false;
     removeCards();
     baseTable.push_back(question);
@@ -570,6 +568,13 @@ void Game::clearQuestionAndGoNext2() {
         questions();
     else
         begin_randomize();
+}
+
+void Game::releaseBlocker() {
+    // Under the pause overlay the round takes no answer: the blocker stays until Play,
+    // which hides it itself.
+    if (pauseRequested_ || platform::Engine::get().scenes().overlayName() == app::scene::kPause) return;
+    protectionScreen_2->visible = false;
 }
 
 void Game::endRound() {
@@ -593,7 +598,7 @@ void Game::endRound() {
         app::g().pet = 4 * (round_->mission - 1) + round_->round / 3;
         if (round_->mission == 4 && round_->round == 12) app::g().flappyGame = false;
     }
-    const std::string next = keyRound && !freePlay() ? "save_animal" : "gameOver_score";
+    const std::string next = keyRound && !freePlay() ? app::scene::kRescue : app::scene::kRoundResult;
     registerTimer("goToGameOver", 2100, [next] { platform::scenes::switchTo(next); });
 }
 
@@ -682,7 +687,7 @@ void Game::timeUp() {
     app::cancelAllTimers();
     app::g().roundFailed = "yes";
     platform::timer::schedule(
-        10, [](const TimerEvent&) { platform::scenes::switchTo("gameOver_score"); });
+        10, [](const TimerEvent&) { platform::scenes::switchTo(app::scene::kRoundResult); });
 }
 
 PLATFORM_REGISTER_SCENE(Game, "game");

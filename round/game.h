@@ -52,6 +52,8 @@ class Game : public platform::Scene {
     void show_weaponStrikeDamage();
     void clearQuestionAndGoNext();
     void clearQuestionAndGoNext2();
+    // Hides the tap blocker after an answer's feedback, unless a pause holds the round.
+    void releaseBlocker();
     void removeCards();
     void endRound();
 

@@ -5,12 +5,16 @@
 // Positions are content units of the 480 x 320 design, times ms. The objects belong to
 // the scene's view; the scene keeps shared_ptrs to the ones its timers change and lets
 // go of them in destroy().
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
 
+#include "app/Button.h"
 #include "app/Globals.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "platform/Platform.h"
 #include "round/RoundId.h"
@@ -59,6 +63,7 @@ class GameOverScore : public platform::Scene {
 
     double spacer_chalkboard = 0;
     int counter1 = 0, counter2 = 0;
+    bool rowActed_ = false;  // a button of the row has acted: the screen is on its way out
     int score_ = 0;  // totalScore after the clamp
     int time_ = 0;   // player_time
     int RealtotalScore = 0;
@@ -88,6 +93,7 @@ void GameOverScore::create() {
     score_ = *g.totalScore;
     time_ = g.player_time.value_or(0);
     counter1 = 0;
+    rowActed_ = false;
     counter2 = 0;
 
     // The winning music is not registered: it starts whatever the buttons cancel.
@@ -183,7 +189,8 @@ void GameOverScore::buildTimeUpCard() {
 void GameOverScore::buildScoreCard() {
     const double cx = board_->x, cy = board_->y;
     auto* layer = boardLayer_.get();
-    RealtotalScore = time_ + score_;
+    // Both come from outside this screen; their sum must not run past what an int holds.
+    RealtotalScore = static_cast<int>(std::clamp<long long>(static_cast<long long>(time_) + score_, INT_MIN, INT_MAX));
     player_time_string = std::to_string(time_).substr(0, 4);
 
     boardText(layer, " SCORE CARD:  ", 18, cx, cy - 80);
@@ -307,21 +314,16 @@ void GameOverScore::showButtonRow(double slideDelay) {
 }
 
 // The buttons capture no touch and play no click: a release over a button acts wherever
-// the touch began, and a touch that slides off leaves it dimmed.
+// the touch began, and a touch that slides off leaves it dimmed. The first release that
+// acts is the only one: a second press before the scene changes (Next twice within its
+// 40 ms) would move on twice.
 void GameOverScore::attachButton(const std::shared_ptr<platform::Image>& button,
                                  void (GameOverScore::*act)()) {
-    std::weak_ptr<platform::Image> weak = button;
-    button->setTouchListener([this, weak, act](platform::TouchEvent& e) {
-        auto b = weak.lock();
-        if (!b) return false;
-        if (e.phase == platform::TouchPhase::Began) {
-            b->alpha = 0.5;
-        } else if (e.phase == platform::TouchPhase::Ended) {
-            b->alpha = 1;
-            (this->*act)();
-        }
-        return true;
-    });
+    app::makeButton(*button, {.capture = false, .onRelease = [this, act] {
+                                  if (rowActed_) return;
+                                  rowActed_ = true;
+                                  (this->*act)();
+                              }});
 }
 
 void cancelRegistries() {
@@ -331,27 +333,19 @@ void cancelRegistries() {
 
 // The scene changes are not registered, so the cancel of all never stops them.
 void changeSceneSoon(const std::string& name) {
-    platform::timer::schedule(
-        40, [name](const platform::TimerEvent&) { platform::scenes::switchTo(name); });
+    app::scene::switchLater(40, name);
 }
 
 void GameOverScore::go_mainMenu() {
     cancelRegistries();
-    const auto& g = app::g();
-    if (!g.category) {
-        platform::logLine("gameOver_score: Home has no category to return to");
-        return;
-    }
-    std::string target = "menu_category_" + std::to_string(*g.category);
-    if (g.free_play_mode && *g.free_play_mode) target += "_fp";
-    changeSceneSoon(target);
+    if (auto target = app::scene::levelSelectOfCategory("gameOver_score")) changeSceneSoon(*target);
 }
 
 void GameOverScore::go_reset() {
     cancelRegistries();
     const auto& g = app::g();
     const bool timeUp = g.roundFailed && *g.roundFailed == "yes";
-    if (timeUp || round_id::parse(g.currentRound)) changeSceneSoon("game");
+    if (timeUp || round_id::parse(g.currentRound)) changeSceneSoon(app::scene::kRound);
 }
 
 void GameOverScore::go_nextRound() {
@@ -359,9 +353,9 @@ void GameOverScore::go_nextRound() {
     if (auto id = round_id::parse(g.currentRound)) {
         if (id->round < 12) {
             g.currentRound = round_id::RoundId{id->mission, id->round + 1}.text();
-            changeSceneSoon("game");
+            changeSceneSoon(app::scene::kRound);
         } else {
-            changeSceneSoon("minigame_" + std::to_string(id->mission));
+            changeSceneSoon(app::scene::minigame(id->mission));
         }
     }
     cancelRegistries();
@@ -376,7 +370,7 @@ void GameOverScore::show(Phase p) {
 
 void GameOverScore::hide(Phase p) {
     // Every later entry of the round builds it anew.
-    if (p == Phase::Before) platform::scenes::discard("game");
+    if (p == Phase::Before) platform::scenes::discard(app::scene::kRound);
 }
 
 void GameOverScore::destroy() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Button.h"
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
 
@@ -13,20 +14,12 @@ void RepeatWordModule::insert_module_repeat_word() {
     button->name = "button_replay";
     button->x = app::g().screenW / 2;
     button->y = std::floor(top) + 56;
-    platform::Image* self = button.get();
-    button->setTouchListener([this, self](platform::TouchEvent& e) {
-        if (e.phase == platform::TouchPhase::Began) {
-            // Held so that a press dragged off the button still comes back to full opacity.
-            platform::display::captureTouch(self);
-            self->alpha = 0.5;
-            // A press during an earlier repeat starts the word over on the same channel.
-            if (repeatSound) platform::audio().play(repeatSound, {.channel = app::channel::repeatWord});
-        } else if (e.phase == platform::TouchPhase::Ended) {
-            platform::display::captureTouch(nullptr);
-            self->alpha = 1;
-        }
-        return true;
-    });
+    // Held so that a press dragged off the button still comes back to full opacity.
+    app::makeButton(*button, {.onPress = [this] {
+        // A press during an earlier repeat starts the word over on the
+        // same channel.
+        if (repeatSound) platform::audio().play(repeatSound, {.channel = app::channel::repeatWord});
+    }});
     button_replay = std::move(button);
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/Globals.h"
+#include "app/Keys.h"
 #include "round/RoundId.h"
 
 namespace progress {
@@ -10,14 +11,13 @@ namespace progress {
 void StarsWriter::whichRound() const {
     const auto id = round_id::parse(app::g().currentRound);
     if (!id) return;
-    const std::string m = std::to_string(id->mission);
     std::map<std::string, platform::StoreValue> keys;
-    keys["countStars_" + id->text()] = static_cast<double>(stars_);
-    if (id->round == 12 && stars_ >= 1) keys["mission" + m + "_completed"] = std::string("yes");
+    keys[app::keys::countStars(id->text())] = static_cast<double>(stars_);
+    if (id->round == 12 && stars_ >= 1) keys[app::keys::missionCompleted(id->mission)] = std::string("yes");
     if (id->round < 12)
-        keys["game_" + m + "_" + std::to_string(id->round + 1) + "_isPlayable"] = 1.0;
+        keys[app::keys::isPlayable(round_id::RoundId{id->mission, id->round + 1}.text())] = 1.0;
     else if (id->mission < 4)
-        keys["game_" + std::to_string(id->mission + 1) + "_1_isPlayable"] = 1.0;
+        keys[app::keys::isPlayable(round_id::RoundId{id->mission + 1, 1}.text())] = 1.0;
     // One write for the whole result: a crash never leaves the stars saved without the
     // unlock that goes with them.
     platform::Engine::get().store().save(keys);

@@ -4,12 +4,16 @@
 // the clock; the overlay itself pauses nothing.
 //
 // Positions are content units, times ms. Closing the overlay discards it, so its timers
-// capture values, never the scene object.
+// capture values, never the scene object. Whichever way it goes, the master volume is
+// back at 1 once it has gone.
 #include <cmath>
 #include <string>
 
+#include "app/Button.h"
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
+#include "app/Keys.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "platform/Platform.h"
 
@@ -32,20 +36,14 @@ void go_reset() {
     // The paused clock and everything else the round registered stop at once.
     app::cancelAllTimers();
     app::cancelAllTransitions();
-    afterDelay(40, [] { platform::scenes::switchTo("reset_game"); });
+    afterDelay(40, [] { platform::scenes::switchTo(app::scene::kRestart); });
 }
 
 void go_mainMenu() {
     platform::audio().stop(app::channel::roundMusic);
     restoreVolume();
-    const auto& g = app::g();
-    if (g.category) {
-        std::string target = "menu_category_" + std::to_string(*g.category);
-        if (g.free_play_mode && *g.free_play_mode) target += "_fp";
-        afterDelay(40, [target] { platform::scenes::switchTo(target); });
-    } else {
-        platform::logLine("pauseScreen: Home has no category to return to");
-    }
+    if (auto target = app::scene::levelSelectOfCategory("pauseScreen"))
+        afterDelay(40, [target = *target] { platform::scenes::switchTo(target); });
     app::playButtonClick();
 }
 
@@ -54,7 +52,7 @@ void go_nextRound() {
     auto& g = app::g();
     if (auto blocker = g.protectionScreen_2.lock()) blocker->visible = false;
     // Only a clock that has started is in the registry (never in free play).
-    for (const char* name : {"single_playerTimer1", "single_playerTimer2", "single_playerTimer3"})
+    for (const char* name : app::keys::kClockTimers)
         if (auto it = g.timerStash.find(name); it != g.timerStash.end()) it->second.resume();
     afterDelay(40, [] { platform::scenes::closeOverlay(); });
     app::playButtonClick();
@@ -112,23 +110,16 @@ class PauseScreen : public platform::Scene {
         }
     }
 
+    // However the overlay goes (its buttons, or discarded with the round beneath it), the
+    // sound it silenced comes back: the screens after it expect the master volume at 1.
+    void hide(platform::Phase p) override {
+        if (p == platform::Phase::Before) platform::audio().setMasterVolume(1);
+    }
+
   private:
-    // Press takes the touch, so the release acts wherever the finger ends.
+    // Press captures the touch, so the release acts wherever the finger ends.
     static void attach(const std::shared_ptr<platform::Image>& button, void (*act)()) {
-        std::weak_ptr<platform::Image> weak = button;
-        button->setTouchListener([weak, act](platform::TouchEvent& e) {
-            auto b = weak.lock();
-            if (!b) return false;
-            if (e.phase == platform::TouchPhase::Began) {
-                platform::display::captureTouch(b.get());
-                b->alpha = 0.5;
-            } else if (e.phase == platform::TouchPhase::Ended) {
-                platform::display::captureTouch(nullptr);
-                b->alpha = 1;
-                act();
-            }
-            return true;
-        });
+        app::makeButton(*button, {.onRelease = act});
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include "animations/FrameTable.h"
 #include "app/Globals.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "platform/Platform.h"
 
@@ -114,7 +115,7 @@ void SaveAnimal::release() {
                                     .onComplete = [this] { runOff(); }});
     platform::tween::to(cage_, {.y = -100, .time = 800, .delay = 300});
     platform::timer::schedule(
-        5800, [](const platform::TimerEvent&) { platform::scenes::switchTo("gameOver_score"); });
+        5800, [](const platform::TimerEvent&) { platform::scenes::switchTo(app::scene::kRoundResult); });
 }
 
 // The wobble swings the pet between -10 and +10 degrees for as long as the scene shows;

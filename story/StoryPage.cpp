@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "app/Button.h"
 #include "app/Globals.h"
+#include "app/SceneNames.h"
 
 namespace story {
 
@@ -51,23 +53,14 @@ void StoryPage::makeSkip(Group* layer, const PageLayout& at) {
     skip->name = "skip";
     skip->x = at.R - skip->width() / 2 - 5;
     skip->y = std::floor(at.U + skip->height() / 2) + 7;
-    std::weak_ptr<Text> weak = skip;
-    skip->setTouchListener([weak](TouchEvent& e) {
-        auto self = weak.lock();
-        if (!self) return false;
-        if (e.phase == TouchPhase::Began) {
-            display::captureTouch(self.get());
-            self->alpha = 0.5;
-        } else if (e.phase == TouchPhase::Ended) {
-            self->alpha = 1;
-            app::cancelAllTransitions();
-            app::cancelAllTimers();
-            audio().stop(0);
-            timer::schedule(40, [](const TimerEvent&) { scenes::switchTo("game"); });
-            display::captureTouch(nullptr);
-        }
-        return true;
-    });
+    app::makeButton(*skip, {.onRelease =
+                                [] {
+                                    app::cancelAllTransitions();
+                                    app::cancelAllTimers();
+                                    audio().stop(0);
+                                },
+                            .delayMs = 40,
+                            .afterDelay = [] { scenes::switchTo(app::scene::kRound); }});
 }
 
 void StoryPage::show(Phase p) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/Globals.h"
+#include "app/Keys.h"
 
 namespace tiles {
 
@@ -66,7 +67,7 @@ void LevelTileModule::draw() {
     // Lock state: round 1_1 is always open and reads nothing.
     Look look = Look::Open;
     if (!(mission_ == 1 && round_ == 1)) {
-        auto unlock = store.get("game_" + id + "_isPlayable");
+        auto unlock = store.get(app::keys::isPlayable(id));
         g.game_M_R_isPlayable[id] = unlock;
         if (!unlock)
             look = Look::Locked;
@@ -112,7 +113,7 @@ void LevelTileModule::draw() {
     // Stars: fold the latest result into the best, show the larger.
     const std::string bestKey = "achieved_star_" + id;
     auto bestValue = store.get(bestKey);
-    auto latestValue = store.get("countStars_" + id);
+    auto latestValue = store.get(app::keys::countStars(id));
     g.achieved_star_M_R[id] = bestValue;
     g.countStars_M_R[id] = latestValue;
     const auto best = numberOf(bestValue);

@@ -86,6 +86,10 @@ public:
 
     // Engine hook: advance positions, fades and completions to time now (ms).
     virtual void update(double now) = 0;
+    // Engine clock (ms) at which the next sound on a channel or the next fade ends by
+    // itself, so that a completion falls due; a very large number when none will. The
+    // headless clock skips idle frames up to it.
+    virtual double nextEnd() const { return 1e300; }
 
     // For the scenario runner: the channels that hold a sound (channel, sound, playing,
     // volume, maxVolume, position). Built only when asked; the calls themselves go to the

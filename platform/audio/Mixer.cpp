@@ -26,6 +26,7 @@ struct Mixer::StreamFeed {
     int passesWanted = 1;  // -1: without end
     int passesProduced = 0;
     bool finished = false;         // every wanted pass is decoded
+    bool lowSaid = false;          // mix() has said it runs low; serviceStreams() tops it up
     bool readerRewind = false;     // the next pass starts: the reader goes back to the start
     std::uint64_t generation = 0;  // bumped on rewind; decoded frames of older ones are dropped
 
@@ -182,6 +183,38 @@ void Mixer::update(double now) {
         if (fn) fn(completed);
 }
 
+double Mixer::nextEnd() const {
+    if (!callbacks_.empty()) return Engine::running() ? Engine::get().now() : 0;  // waiting for the next update
+    catchUp();
+    std::lock_guard lock(m_);
+    const double now = framesToMs(mixed_);
+    double end = 1e300;
+    for (int i = 1; i <= kChannels; ++i) {
+        const auto& c = ch_[static_cast<std::size_t>(i)];
+        if (c.state == VoiceState::Ended || (c.state == VoiceState::Playing && c.feed)) return now;
+        if (c.state != VoiceState::Playing) continue;
+        if (c.fade.on) end = std::min(end, framesToMs(mixed_ + c.fade.total - c.fade.done));
+        const std::int64_t pass = c.data                    ? c.data->frames
+                                  : c.sound->durationMs > 0 ? msToFrames(c.sound->durationMs)
+                                                            : -1;
+        if (pass < 0 || c.loopsLeft < 0) continue;  // no length known, or looping without end
+        end = std::min(end, framesToMs(mixed_ + (pass - c.pos) + c.loopsLeft * pass));
+    }
+    return end;
+}
+
+bool Mixer::audible() const {
+    std::lock_guard lock(m_);
+    for (int i = 1; i <= kChannels; ++i) {
+        const auto& c = ch_[static_cast<std::size_t>(i)];
+        // A fade moves a channel's volume on time even without a sound.
+        if (c.state == VoiceState::Playing || (c.fade.on && c.state != VoiceState::Paused)) return true;
+    }
+    for (const auto& v : events_)
+        if (v.state == VoiceState::Playing) return true;
+    return false;
+}
+
 bool Mixer::hasEndedSounds() const {
     std::lock_guard lock(m_);
     for (int i = 1; i <= kChannels; ++i)
@@ -334,6 +367,7 @@ int Mixer::play(const SoundHandle& s, const PlayOptions& o) {
     if (c == 0) logLine("audio: every free channel is busy; not played: " + path);
     log("play", c, path);
     if (c > 0 && s->stream && opt_.decode) streamsChanged();
+    if (c > 0) soundStarting();
     garbage_.clear();
     garbageFeeds_.clear();
     return c;
@@ -386,6 +420,7 @@ void Mixer::resume(int channel) {
             if (c.state == VoiceState::Paused) c.state = VoiceState::Playing;
         });
     }
+    soundStarting();
     log("resume", channel, "");
 }
 
@@ -513,6 +548,7 @@ void Mixer::fade(int channel, double timeMs, double toVolume) {
             startFade(c, timeMs, toVolume, false);
         });
     }
+    soundStarting();
     log("fade", channel, "", toVolume, timeMs);
 }
 
@@ -584,6 +620,7 @@ void Mixer::setFixedChannels(std::set<int> channels) {
 void Mixer::playEventSound(const SoundHandle& s) {
     catchUp();
     const auto* data = dynamic_cast<const MixerSound*>(s.get());
+    bool started = false;
     if (s && !s->missing && data && data->frames > 0 && !s->stream) {
         std::lock_guard lock(m_);
         harvest();
@@ -604,9 +641,11 @@ void Mixer::playEventSound(const SoundHandle& s) {
         slot->data = data;
         slot->pos = 0;
         slot->order = ++eventOrder_;
+        started = true;
     } else if (s && s->stream && !s->missing) {
         logOnce("audio: a stream cannot go through the event-sound player: " + s->path);
     }
+    if (started) soundStarting();
     log("eventSound", 0, s ? s->path : "");
     garbage_.clear();
 }
@@ -616,12 +655,35 @@ void Mixer::playEventSound(const SoundHandle& s) {
 void Mixer::mix(float* out, std::int64_t frames) {
     if (out) std::fill(out, out + frames * 2, 0.0f);
     if (frames <= 0) return;
-    std::lock_guard lock(m_);
-    for (int i = 1; i <= kChannels; ++i) mixChannel(ch_[static_cast<std::size_t>(i)], out, frames);
-    for (auto& v : events_) mixEvent(v, out, frames);
-    mixed_ += frames;
-    if (out)
-        for (std::int64_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    bool service = false;
+    {
+        std::lock_guard lock(m_);
+        bool any = false;
+        for (int i = 1; i <= kChannels; ++i) {
+            auto& c = ch_[static_cast<std::size_t>(i)];
+            if (c.state != VoiceState::Playing && !c.fade.on) continue;
+            const bool wasPlaying = c.state == VoiceState::Playing, wasFading = c.fade.on;
+            mixChannel(c, out, frames);
+            any = any || wasPlaying;
+            // A voice or a fade that ended may leave nothing to hear.
+            service = service || (wasPlaying && c.state != VoiceState::Playing) || (wasFading && !c.fade.on);
+            if (auto* f = c.feed.get(); f && c.state == VoiceState::Playing && !f->finished && !f->lowSaid &&
+                                        f->fill() < f->capacity / 2) {
+                f->lowSaid = true;
+                service = true;
+            }
+        }
+        for (auto& v : events_) {
+            if (v.state != VoiceState::Playing) continue;
+            mixEvent(v, out, frames);
+            any = true;
+            service = service || v.state == VoiceState::Ended;
+        }
+        mixed_ += frames;
+        if (out && any)
+            for (std::int64_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    }
+    if (service) mixerNeedsService();
 }
 
 void Mixer::mixChannel(Channel& c, float* out, std::int64_t frames) {
@@ -743,6 +805,7 @@ void Mixer::serviceStreams() {
             if (f.finished || f.fill() >= f.capacity || f.boundCount >= f.bounds.size()) continue;
             jobs.push_back({c.feed, f.generation, f.capacity - f.fill(), f.readerRewind});
             f.readerRewind = false;
+            f.lowSaid = false;
         }
     }
     for (auto& j : jobs) {

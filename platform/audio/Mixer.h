@@ -12,6 +12,8 @@
 // Threads: the game thread calls the Audio interface; one audio thread calls mix(); one
 // decoder thread calls serviceStreams(). All state sits behind one mutex that each of
 // them holds only for a short, bounded piece of work (no file access, no decoding).
+// Nothing polls: the mixer says when a stream runs low, when a voice ends and when a
+// sound may start (the hooks below), so a backend can let its threads sleep till then.
 #include <array>
 #include <condition_variable>
 #include <cstdint>
@@ -76,6 +78,7 @@ class Mixer : public Audio {
     void playEventSound(const SoundHandle& sound) override;
 
     void update(double now) override;
+    double nextEnd() const override;
     nlohmann::json channelsJson() const override;
 
     // Writes frames stereo frames of the mix to out (2 floats a frame), or only moves
@@ -87,6 +90,9 @@ class Mixer : public Audio {
     // True when a sound has ended since the last update(): the game loop should run a
     // frame to deliver its callback.
     bool hasEndedSounds() const;
+    // True while anything can be heard or moves on time: a channel or an event voice that
+    // plays, or a fade under way.
+    bool audible() const;
     int rate() const { return opt_.rate; }
     // Frames mixed since the start (the audio thread's progress).
     std::int64_t mixedFrames() const;
@@ -98,6 +104,12 @@ class Mixer : public Audio {
   protected:
     // Wakes the decoder thread: a stream started or jumped.
     virtual void streamsChanged() {}
+    // A sound may start to be heard (play, resume, an event sound, a fade): a device that sleeps
+    // while all is quiet must run again. Game thread, no lock held.
+    virtual void soundStarting() {}
+    // From mix(), after it let go of the lock: a stream has used up half of what was
+    // decoded ahead, or a voice has ended. Audio thread (or the clock).
+    virtual void mixerNeedsService() {}
 
   private:
     struct StreamFeed;

@@ -84,6 +84,12 @@ struct Mp3Reader::Impl {
     bool flushed = false;
     std::vector<float> pending;  // converted frames of an earlier format, handed out first
     std::size_t pendingAt = 0;
+    // At the file's own rate nothing needs resampling: decoded frames go out as they are,
+    // mono ones doubled to stereo, without the converter.
+    bool direct = false;
+    int channels = 2;
+    std::vector<float> ready;  // decoded frames not yet handed out, when direct
+    std::size_t readyAt = 0;
 
     ~Impl() {
         if (convert) SDL_FreeAudioStream(convert);
@@ -109,6 +115,8 @@ std::unique_ptr<Mp3Reader> Mp3Reader::open(const std::string& path, int outRate,
         error = info.error;
         return nullptr;
     }
+    impl->direct = info.fileRate == outRate && info.fileChannels <= 2;
+    impl->channels = info.fileChannels;
     if (!impl->makeConverter(info.fileRate, info.fileChannels)) {
         error = std::string("no converter: ") + SDL_GetError();
         return nullptr;
@@ -131,7 +139,14 @@ std::size_t Mp3Reader::read(float* out, std::size_t frames) {
             got += n;
             continue;
         }
-        const int avail = SDL_AudioStreamAvailable(d.convert);
+        if (d.direct && d.readyAt < d.ready.size()) {
+            const std::size_t n = std::min(frames - got, (d.ready.size() - d.readyAt) / 2);
+            std::copy_n(d.ready.data() + d.readyAt, n * 2, out + got * 2);
+            d.readyAt += n * 2;
+            got += n;
+            continue;
+        }
+        const int avail = d.direct ? 0 : SDL_AudioStreamAvailable(d.convert);
         if (avail >= kFrameBytes) {
             const int want = static_cast<int>(std::min<std::size_t>(frames - got, 1 << 20)) * kFrameBytes;
             const int n = SDL_AudioStreamGet(d.convert, out + got * 2,
@@ -154,7 +169,18 @@ std::size_t Mp3Reader::read(float* out, std::size_t frames) {
         std::size_t bytes = 0;
         const int rc = mpg123_decode_frame(d.handle.get(), &num, &audio, &bytes);
         if (rc == MPG123_OK) {
-            if (bytes > 0) SDL_AudioStreamPut(d.convert, audio, static_cast<int>(bytes));
+            if (bytes > 0 && d.direct) {
+                const auto* in = reinterpret_cast<const float*>(audio);
+                const std::size_t samples = bytes / sizeof(float);
+                d.ready.resize(d.channels == 1 ? samples * 2 : samples / 2 * 2);
+                d.readyAt = 0;
+                if (d.channels == 1)
+                    for (std::size_t i = 0; i < samples; ++i) d.ready[2 * i] = d.ready[2 * i + 1] = in[i];
+                else
+                    std::copy_n(in, d.ready.size(), d.ready.data());
+            } else if (bytes > 0) {
+                SDL_AudioStreamPut(d.convert, audio, static_cast<int>(bytes));
+            }
         } else if (rc == MPG123_NEW_FORMAT) {
             Mp3Info f;
             if (!readFormat(d.handle.get(), f)) {
@@ -170,6 +196,7 @@ std::size_t Mp3Reader::read(float* out, std::size_t frames) {
                 d.pendingAt = 0;
                 info_.fileRate = f.fileRate;
                 info_.fileChannels = f.fileChannels;
+                d.direct = false;  // a rare file: the converter takes it from here
                 if (!d.makeConverter(f.fileRate, f.fileChannels)) {
                     d.decoderDone = d.flushed = true;
                     atEnd_ = true;
@@ -190,6 +217,10 @@ bool Mp3Reader::rewind() {
     SDL_AudioStreamClear(d.convert);
     d.pending.clear();
     d.pendingAt = 0;
+    d.ready.clear();
+    d.readyAt = 0;
+    d.direct = info_.fileRate == d.outRate && info_.fileChannels <= 2;
+    d.channels = info_.fileChannels;
     d.decoderDone = d.flushed = atEnd_ = false;
     return mpg123_seek(d.handle.get(), 0, SEEK_SET) >= 0;
 }

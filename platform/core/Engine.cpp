@@ -159,14 +159,38 @@ int Engine::runDueSteps(double realMs) {
     return run;
 }
 
+namespace {
+// The first step of the grid at or after t.
+std::uint64_t firstStepAtOrAfter(Micros t) {
+    if (t <= 0) return 0;
+    std::uint64_t n = static_cast<std::uint64_t>(t) * 3 / 50000;
+    while (n > 0 && stepTime(n - 1) >= t) --n;
+    while (stepTime(n) < t) ++n;
+    return n;
+}
+}  // namespace
+
 void Engine::advance(double ms) {
     const Micros end = now_ + std::max<Micros>(0, toMicros(ms));
-    while (stepTime(steps_) <= end) step();
+    while (stepTime(steps_) <= end) {
+        if (steps_ > 0 && idle()) {
+            // Nothing moves before the next timer or sound falls due, so the steps up to it
+            // would change nothing: go straight to the first one that can.
+            const double dueMs = std::min(timers_.nextDue(), audio_->nextEnd());
+            const Micros due = dueMs > toMs(end) ? end + 1 : std::max<Micros>(0, toMicros(dueMs));
+            if (std::uint64_t k = firstStepAtOrAfter(due); k > steps_) {
+                steps_ = k;
+                continue;
+            }
+        }
+        step();
+    }
     now_ = std::max(now_, end);
 }
 
 bool Engine::idle() const {
-    if (tweens_.activeCount() > 0 || scenes_.inTransition() || native_->busy()) return false;
+    if (tweens_.activeCount() > 0 || scenes_.inTransition() || native_->busy() || input_.hasQueued())
+        return false;
     for (const auto& w : sprites_)
         if (auto s = w.lock(); s && s->isPlaying() && s->inStage()) return false;
     for (const auto& l : frameListeners_)

@@ -1,8 +1,10 @@
 #include "platform/input/Input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 
@@ -20,6 +22,23 @@ namespace {
 bool hittable(const DisplayObject& o) {
     if (o.touchableWhenHidden) return o.inStage();
     return o.effectivelyVisible() && o.effectiveAlpha() > 0 && o.inStage();
+}
+
+// Points from outside (a window, the scenario runner) can be anything. Far off the screen
+// is far enough: a point is kept within a million content units, so whatever the game
+// makes of it (a body position, a distance) stays a number; a point that is not a number
+// is no touch at all.
+constexpr double kFarOff = 1e6;
+constexpr int kMaxTapCount = 1000;
+
+bool usablePoint(double& x, double& y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        logOnce("input: a touch or tap at a point that is not a number is ignored");
+        return false;
+    }
+    x = std::clamp(x, -kFarOff, kFarOff);
+    y = std::clamp(y, -kFarOff, kFarOff);
+    return true;
 }
 
 // Whether a point on obj is on show: content a scroll view has scrolled out of its window
@@ -86,6 +105,7 @@ void Input::removeScreenTouchListener(std::uint64_t id) {
 }
 
 void Input::deliverTouch(TouchPhase phase, double x, double y, double now) {
+    if (!usablePoint(x, y)) return;
     if (phase == TouchPhase::Began) {
         if (down_) deliverTouch(TouchPhase::Cancelled, startX_, startY_, now);  // one touch at a time
         down_ = true;
@@ -146,6 +166,8 @@ void Input::deliverTouch(TouchPhase phase, double x, double y, double now) {
 }
 
 void Input::deliverTap(double x, double y, int count, double now) {
+    if (!usablePoint(x, y)) return;
+    count = std::clamp(count, 1, kMaxTapCount);
     TapEvent e;
     e.x = x;
     e.y = y;

@@ -42,6 +42,7 @@ public:
     void queueTouch(TouchPhase phase, double x, double y);
     void queueTap(double x, double y, int count);
     void deliverQueued(double now);
+    bool hasQueued() const { return !queue_.empty(); }
     // Delivers one event at once (used by the queue and by tests).
     void deliverTouch(TouchPhase phase, double x, double y, double now);
     void deliverTap(double x, double y, int count, double now);

@@ -16,13 +16,36 @@ bool unreserved(unsigned char c) {
     return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
-// A plain address: local part and domain of the usual characters, nothing that could
-// start a header or a second recipient.
-bool plainEmail(const std::string& a) {
+// Characters that never reach the desktop in an address: they end or quote an argument
+// or markup wherever the address is passed on.
+bool forbidden(unsigned char c) {
+    return c <= 0x20 || c == 0x7F || c == '"' || c == '\'' || c == '<' || c == '>' || c == '`';
+}
+
+bool packageName(const std::string& p) {
+    return !p.empty() && std::all_of(p.begin(), p.end(),
+                                     [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '_'; });
+}
+}  // namespace
+
+bool isWebAddress(const std::string& url) {
+    std::size_t rest = 0;
+    if (startsWith(url, "https://"))
+        rest = 8;
+    else if (startsWith(url, "http://"))
+        rest = 7;
+    else
+        return false;
+    if (url.size() <= rest) return false;
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return forbidden(c); });
+}
+
+bool isMailAddress(const std::string& a) {
     const auto at = a.find('@');
     if (at == std::string::npos || at == 0 || at + 1 >= a.size() || a.find('@', at + 1) != std::string::npos)
         return false;
-    static const std::string localExtra = "!#$%&'*+/=?^_`{|}~.-";
+    // Nothing that could start a header, a second recipient or an encoded one (%, ?, &, =, ',').
+    static const std::string localExtra = ".!#$*+-/^_{|}~";
     for (std::size_t i = 0; i < at; ++i) {
         const unsigned char c = static_cast<unsigned char>(a[i]);
         if (!std::isalnum(c) && localExtra.find(static_cast<char>(c)) == std::string::npos) return false;
@@ -34,24 +57,9 @@ bool plainEmail(const std::string& a) {
     return true;
 }
 
-bool packageName(const std::string& p) {
-    return !p.empty() && std::all_of(p.begin(), p.end(),
-                                     [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '_'; });
-}
-}  // namespace
-
 bool isAllowedAddress(const std::string& url) {
-    std::size_t rest = 0;
-    if (startsWith(url, "https://"))
-        rest = 8;
-    else if (startsWith(url, "http://"))
-        rest = 7;
-    else if (startsWith(url, "mailto:"))
-        rest = 7;
-    else
-        return false;
-    if (url.size() <= rest) return false;
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
+    if (startsWith(url, "mailto:")) return isMailAddress(url.substr(7));
+    return isWebAddress(url);
 }
 
 std::string percentEncode(const std::string& text) {
@@ -72,7 +80,7 @@ std::string percentEncode(const std::string& text) {
 std::string mailtoAddress(const MailOptions& o) {
     std::string to;
     for (const auto& r : o.to) {
-        if (!plainEmail(r)) {
+        if (!isMailAddress(r)) {
             logLine("mail: not an e-mail address: \"" + r + "\"");
             return "";
         }

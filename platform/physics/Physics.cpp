@@ -16,6 +16,22 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 constexpr double kDegrees = 180.0 / M_PI;
 
+// Box2D aborts on numbers it cannot hold, and a screen size or a touch from outside can be
+// anything: what goes into the world stays within a million content units (or content
+// units per second) of zero, and what is not a number at all counts as zero.
+constexpr double kFarOff = 1e6;
+
+float metres(double contentUnits, double scale) {
+    const double v = std::isfinite(contentUnits) ? std::clamp(contentUnits, -kFarOff, kFarOff) : 0.0;
+    return static_cast<float>(v / scale);
+}
+
+float radians(double degrees) {
+    if (!std::isfinite(degrees)) return 0.0f;
+    if (std::abs(degrees) > kFarOff) degrees = std::fmod(degrees, 360.0);  // the same way round
+    return static_cast<float>(degrees / kDegrees);
+}
+
 struct Pose {
     double x = 0, y = 0, rotation = 0;  // content units, degrees
 };
@@ -126,6 +142,10 @@ void PhysicsWorld::pause() {
 }
 
 void PhysicsWorld::setGravity(double gx, double gy) {
+    if (!std::isfinite(gx) || !std::isfinite(gy) || std::abs(gx) > kFarOff || std::abs(gy) > kFarOff) {
+        logLine("physics: gravity must be two numbers within a million m/s^2");
+        return;
+    }
     world_->SetGravity(b2Vec2(static_cast<float>(gx), static_cast<float>(gy)));
 }
 
@@ -194,9 +214,8 @@ bool PhysicsWorld::attachBody(const std::shared_ptr<DisplayObject>& obj, const B
 
     b2BodyDef def;
     def.type = o.type == BodyType::Dynamic ? b2_dynamicBody : b2_staticBody;
-    def.position.Set(static_cast<float>(rec->lastContent.x / scale_),
-                     static_cast<float>(rec->lastContent.y / scale_));
-    def.angle = static_cast<float>(rec->lastContent.rotation / kDegrees);
+    def.position.Set(metres(rec->lastContent.x, scale_), metres(rec->lastContent.y, scale_));
+    def.angle = radians(rec->lastContent.rotation);
     def.allowSleep = false;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(rec.get());
     rec->body = world_->CreateBody(&def);
@@ -210,10 +229,8 @@ bool PhysicsWorld::attachBody(const std::shared_ptr<DisplayObject>& obj, const B
 
     // Shapes in metres, in the body's frame: the object's own units scaled like the object.
     const Point ps = parentScale(*obj);
-    const double sx = obj->scaleX * ps.x / scale_, sy = obj->scaleY * ps.y / scale_;
-    auto toMetres = [&](Point p) {
-        return b2Vec2(static_cast<float>(p.x * sx), static_cast<float>(p.y * sy));
-    };
+    const double kx = obj->scaleX * ps.x, ky = obj->scaleY * ps.y;
+    auto toMetres = [&](Point p) { return b2Vec2(metres(p.x * kx, scale_), metres(p.y * ky, scale_)); };
     const Bounds box = obj->localBounds();
     std::size_t made = 0;
     std::vector<b2Vec2> piece;
@@ -321,7 +338,7 @@ void PhysicsWorld::updateHook() {
 bool PhysicsWorld::setVelocity(const DisplayObject* obj, double vx, double vy) {
     Body* b = find(obj);
     if (!b) return false;
-    b->body->SetLinearVelocity(b2Vec2(static_cast<float>(vx / scale_), static_cast<float>(vy / scale_)));
+    b->body->SetLinearVelocity(b2Vec2(metres(vx, scale_), metres(vy, scale_)));
     return true;
 }
 
@@ -355,8 +372,7 @@ void PhysicsWorld::pushObjects() {
         } else if (!moved) {
             continue;
         }
-        b->body->SetTransform(b2Vec2(static_cast<float>(c.x / scale_), static_cast<float>(c.y / scale_)),
-                              static_cast<float>(c.rotation / kDegrees));
+        b->body->SetTransform(b2Vec2(metres(c.x, scale_), metres(c.y, scale_)), radians(c.rotation));
         b->placed(c, b->body);
     }
 }

@@ -268,7 +268,7 @@ class CpuImage : public PaintImage {
     // key: source rectangle and shown size, in pixels
     using Key = std::array<int, 6>;
     std::map<Key, Scaled> scaled;
-    std::map<Key, std::uint64_t> asked;
+    std::uint64_t uses = 0;  // counts lookups, for dropping the copy used longest ago
     Src src(int x, int y, int sw, int sh) const {
         return {px.data() + static_cast<std::size_t>(y) * w + x, w, sw, sh};
     }
@@ -357,15 +357,19 @@ PaintImageRef CpuPainter::upload(SDL_Surface* argb) {
 }
 
 void CpuPainter::clear() {
+    flushClear();
+    if (stack_.size() != 1) return;
     clearPending_ = true;
+    clearArea_ = clip_;
 }
 
 void CpuPainter::flushClear() {
     if (!clearPending_) return;
     clearPending_ = false;
     Canvas& c = stack_.front();
-    for (int y = 0; y < c.h; ++y)
-        std::fill_n(c.px + static_cast<std::size_t>(y) * c.stride, c.w, 0xFF000000u);
+    const SDL_Rect& r = clearArea_;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        std::fill_n(c.px + static_cast<std::size_t>(y) * c.stride + r.x, r.w, 0xFF000000u);
 }
 
 void CpuPainter::setClip(const SDL_Rect* r) {
@@ -379,9 +383,10 @@ void CpuPainter::setClip(const SDL_Rect* r) {
 
 void CpuPainter::fillRect(int x0, int y0, int x1, int y1, SDL_Color topColor, SDL_Color bottomColor) {
     // Most scenes start with an opaque backdrop over the whole screen: then clearing first is wasted.
-    if (clearPending_ && stack_.size() == 1 && topColor.a == 255 && bottomColor.a == 255 && x0 <= 0 &&
-        y0 <= 0 && x1 >= top().w && y1 >= top().h && clip_.x == 0 && clip_.y == 0 && clip_.w == top().w &&
-        clip_.h == top().h)
+    const SDL_Rect& r = clearArea_;
+    if (clearPending_ && stack_.size() == 1 && topColor.a == 255 && bottomColor.a == 255 && x0 <= r.x &&
+        y0 <= r.y && x1 >= r.x + r.w && y1 >= r.y + r.h && clip_.x <= r.x && clip_.y <= r.y &&
+        clip_.x + clip_.w >= r.x + r.w && clip_.y + clip_.h >= r.y + r.h)
         clearPending_ = false;
     flushClear();
     const int cx0 = std::max(x0, clip_.x), cx1 = std::min(x1, clip_.x + clip_.w);
@@ -450,30 +455,27 @@ void CpuPainter::quad(const PaintImage* pimg, const Affine& m, const Bounds& b, 
         const int cx0 = std::max(x0, clip_.x), cx1 = std::min(x1, clip_.x + clip_.w);
         const int cy0 = std::max(y0, clip_.y), cy1 = std::min(y1, clip_.y + clip_.h);
         if (cx0 >= cx1 || cy0 >= cy1) return;
-        // Pick pixels of the size shown: the image itself, or a copy resampled to that size
-        // when it is first shown or the same size has been asked for twice (a size that
-        // changes every frame, as in a scale tween, is sampled directly instead).
+        // Pick pixels of the size shown: the image itself, or a copy resampled once to that
+        // size. An object whose size changes from frame to frame (a scale tween) is sampled
+        // directly instead, so it costs no copy a frame. The choice depends only on what is
+        // drawn, never on what was cached, so a repaint of part of the screen gives the very
+        // pixels a whole repaint gives.
         Src s = full;
-        if (dw != sw || dh != sh) {
+        if ((dw != sw || dh != sh) && !resizing_) {
             const CpuImage::Key key{sx, sy, sw, sh, dw, dh};
             auto it = img->scaled.find(key);
             if (it == img->scaled.end()) {
-                // An image shown for the first time most likely stays at that size: resample at once.
-                const bool first = img->scaled.empty() && img->asked.empty();
-                auto& asked = img->asked[key];
-                if (first || asked + 1 >= frame_) {
-                    for (auto e = img->scaled.begin(); e != img->scaled.end();)
-                        e = e->second.lastUse + 120 < frame_ ? img->scaled.erase(e) : std::next(e);
-                    img->asked.clear();
-                    it = img->scaled.emplace(key, resample(full, dw, dh)).first;
-                } else {
-                    asked = frame_;
-                }
+                // A few sizes of one image at a time (a sprite's frames, a picture used at
+                // two sizes); beyond that the one used longest ago goes.
+                constexpr std::size_t kKeepSizes = 12;
+                if (img->scaled.size() >= kKeepSizes)
+                    img->scaled.erase(std::min_element(
+                        img->scaled.begin(), img->scaled.end(),
+                        [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; }));
+                it = img->scaled.emplace(key, resample(full, dw, dh)).first;
             }
-            if (it != img->scaled.end()) {
-                it->second.lastUse = frame_;
-                s = {it->second.px.data(), it->second.w, it->second.w, it->second.h};
-            }
+            it->second.lastUse = ++img->uses;
+            s = {it->second.px.data(), it->second.w, it->second.w, it->second.h};
         }
         if (s.w == dw && s.h == dh) {
             std::vector<u32>& row = rowBuffer_;
@@ -545,12 +547,19 @@ void CpuPainter::quad(const PaintImage* pimg, const Affine& m, const Bounds& b, 
         if (hi < lo) continue;
         const int xs = std::max(cx0, static_cast<int>(std::ceil(lo - 0.5)));
         const int xe = std::min(cx1, static_cast<int>(std::floor(hi - 0.5)) + 1);
+        if (xs >= xe) continue;
         u32* d = cv.px + static_cast<std::size_t>(y) * cv.stride;
-        // Whole texels fit 16.16 fixed point easily: step along the row by adding.
-        int fu = static_cast<int>(std::floor((u0 + du * (xs + 0.5)) * 65536));
-        int fv = static_cast<int>(std::floor((v0 + dv * (xs + 0.5)) * 65536));
+        // Whole texels fit 16.16 fixed point easily: step along the row by adding. The steps
+        // start at the row's first covered pixel whatever the clip, so a part of the image
+        // drawn under a clip comes out exactly as it does in the whole.
+        const int rowStart = static_cast<int>(std::floor(box.xMin));
         const int su = static_cast<int>(std::lround(du * 65536)),
                   sv = static_cast<int>(std::lround(dv * 65536));
+        const std::int64_t skip = xs - rowStart;
+        int fu = static_cast<int>(
+            static_cast<std::int64_t>(std::floor((u0 + du * (rowStart + 0.5)) * 65536)) + skip * su);
+        int fv = static_cast<int>(
+            static_cast<std::int64_t>(std::floor((v0 + dv * (rowStart + 0.5)) * 65536)) + skip * sv);
         const int maxU = (sw - 1) << 16, maxV = (sh - 1) << 16;
 #if defined(__SSE2__)
         const __m128i f = _mm_set_epi16(0, 0, 0, 0, static_cast<short>(mod.a), static_cast<short>(mod.r),
@@ -646,6 +655,7 @@ bool CpuPainter::beginLayer(int w, int h) {
     if (w <= 0 || h <= 0) return false;
     flushClear();
     Canvas c;
+    c.clipBelow = clip_;
     c.own.assign(static_cast<std::size_t>(w) * h, 0);
     c.px = c.own.data();
     c.w = c.stride = w;
@@ -660,13 +670,15 @@ void CpuPainter::endLayer(const SDL_Rect& area, const std::vector<std::uint8_t>&
     Canvas layer = std::move(stack_.back());
     stack_.pop_back();
     Canvas& below = top();
-    clip_ = {0, 0, below.w, below.h};
+    // What lies outside the clip beneath stays as it is: a repaint of part of the screen
+    // composes only that part.
+    clip_ = layer.clipBelow;
     for (int y = 0; y < std::min(layer.h, area.h); ++y) {
         const int dy = area.y + y;
-        if (dy < 0 || dy >= below.h) continue;
+        if (dy < clip_.y || dy >= clip_.y + clip_.h) continue;
         for (int x = 0; x < std::min(layer.w, area.w); ++x) {
             const int dx = area.x + x;
-            if (dx < 0 || dx >= below.w) continue;
+            if (dx < clip_.x || dx >= clip_.x + clip_.w) continue;
             const u32 p = layer.px[static_cast<std::size_t>(y) * layer.stride + x];
             const u32 wt = weights[static_cast<std::size_t>(y) * area.w + x];
             if (!p || !wt) continue;

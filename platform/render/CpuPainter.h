@@ -3,9 +3,10 @@
 //
 // Pixels are 0xAARRGGBB; images are kept premultiplied. Upright images are blitted from a
 // copy resampled once to the size they are shown at (bilinear, box-filtered when shrunk),
-// so a still scene costs one blend per pixel; rotated ones are sampled bilinearly with soft
-// edges. Triangles fill by pixel centres, so polygons sharing an edge neither overlap nor
-// leave gaps.
+// so a still scene costs one blend per pixel; rotated ones, and ones whose size changes
+// from frame to frame, are sampled bilinearly with soft edges. Triangles fill by pixel
+// centres, so polygons sharing an edge neither overlap nor leave gaps. Every pixel comes
+// out the same whatever the clip, so a part of the target can be painted again alone.
 #include <cstdint>
 #include <vector>
 
@@ -30,16 +31,15 @@ class CpuPainter : public Painter {
     int height() const override { return top().h; }
     bool beginLayer(int w, int h) override;
     void endLayer(const SDL_Rect& area, const std::vector<std::uint8_t>& weights) override;
-    void endFrame() override {
-        flushClear();
-        ++frame_;
-    }
+    void endFrame() override { flushClear(); }
+    void setResizing(bool on) override { resizing_ = on; }
 
   private:
     struct Canvas {
         std::uint32_t* px = nullptr;
         int w = 0, h = 0, stride = 0;
         std::vector<std::uint32_t> own;
+        SDL_Rect clipBelow{0, 0, 0, 0};  // a layer's: the clip of the canvas beneath it
     };
     const Canvas& top() const { return stack_.back(); }
     Canvas& top() { return stack_.back(); }
@@ -49,8 +49,9 @@ class CpuPainter : public Painter {
 
     std::vector<Canvas> stack_{Canvas{}};
     SDL_Rect clip_{0, 0, 0, 0};
-    std::uint64_t frame_ = 1;
     bool clearPending_ = false;
+    SDL_Rect clearArea_{0, 0, 0, 0};  // what the pending clear covers
+    bool resizing_ = false;
     std::vector<std::uint32_t> rowBuffer_;
 };
 

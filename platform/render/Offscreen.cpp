@@ -41,6 +41,16 @@ Offscreen::Offscreen(int w, int h, Backend backend) : impl_(std::make_unique<Imp
         impl_->painter = std::make_unique<SdlPainter>(impl_->sdl);
     }
     impl_->renderer = std::make_unique<Renderer>(*impl_->painter);
+    // The surface keeps its pixels between renders; SDL's renderer path draws whole frames.
+    impl_->renderer->setPartialRepaint(impl_->cpu != nullptr);
+}
+
+void Offscreen::setPartialRepaint(bool on) {
+    if (ok()) impl_->renderer->setPartialRepaint(on && impl_->cpu);
+}
+
+std::int64_t Offscreen::pixelsPainted() const {
+    return ok() ? impl_->renderer->pixelsPainted() : 0;
 }
 
 Offscreen::~Offscreen() {

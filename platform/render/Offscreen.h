@@ -26,8 +26,12 @@ class Offscreen {
     Offscreen(int w, int h, Backend backend = Backend::Cpu);
     ~Offscreen();
     bool ok() const;
-    // Draws the engine's stage as it stands now.
+    // Draws the engine's stage as it stands now. With our own rasteriser only what changed
+    // since the last render is painted again, unless partial repaints are switched off.
     void render();
+    void setPartialRepaint(bool on);
+    // Pixels the last render painted.
+    std::int64_t pixelsPainted() const;
     Pixels pixels() const;
 
   private:

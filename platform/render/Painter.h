@@ -27,7 +27,8 @@ class Painter {
     virtual ~Painter() = default;
     // Keeps what it needs of an ARGB8888 surface; null when it cannot.
     virtual PaintImageRef upload(SDL_Surface* argb) = 0;
-    // Opaque black over the whole target.
+    // Opaque black over the clip (the whole target without one; SDL's renderers always
+    // clear the whole target).
     virtual void clear() = 0;
     // A quad: bounds b in its own units, mapped to pixels by m. With an image, uv is the
     // part of it shown (0..1); the colour multiplies the image. Without, a plain colour.
@@ -48,6 +49,9 @@ class Painter {
     virtual void endLayer(const SDL_Rect& area, const std::vector<std::uint8_t>& weights) = 0;
     // Called once a frame has been drawn.
     virtual void endFrame() {}
+    // The quads that follow belong to an object whose size on screen changes from frame to
+    // frame: a backend that keeps resized copies of images samples them directly instead.
+    virtual void setResizing(bool) {}
 };
 
 }  // namespace platform::render

@@ -184,7 +184,128 @@ Affine pixelTransform(int w, int h) {
     return {s, 0, 0, s, (w - dw * s) / 2, (h - dh * s) / 2};
 }
 
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{};
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+std::int64_t areaOf(const SDL_Rect& r) {
+    return static_cast<std::int64_t>(std::max(0, r.w)) * std::max(0, r.h);
+}
+
+// Joins rectangles that overlap or nearly touch, so each pixel is painted once and the
+// painter is not asked for many slivers; too many, or most of the picture, is the whole.
+std::vector<SDL_Rect> mergeDamage(std::vector<SDL_Rect> rects, const SDL_Rect& all, const SDL_Rect& picture) {
+    constexpr int kNear = 8;  // pixels
+    constexpr std::size_t kMaxRects = 48;
+    for (auto& r : rects) r = intersect(r, picture);
+    std::erase_if(rects, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+    if (rects.size() > 4 * kMaxRects) return {all};
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size() && !joined; ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const SDL_Rect grown{rects[i].x - kNear, rects[i].y - kNear, rects[i].w + 2 * kNear,
+                                     rects[i].h + 2 * kNear};
+                if (!SDL_HasIntersection(&grown, &rects[j])) continue;
+                rects[i] = unite(rects[i], rects[j]);
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+                break;
+            }
+    }
+    std::int64_t total = 0;
+    for (const auto& r : rects) total += areaOf(r);
+    if (rects.size() > kMaxRects ||
+        static_cast<double>(total) > Renderer::kWholeShare * static_cast<double>(areaOf(picture)))
+        return {all};
+    return rects;
+}
+
+// A painter that paints nothing and notes which pixels a piece would touch: the same draw
+// calls give the same bounds, whatever the piece is.
+class Measure final : public Painter {
+  public:
+    Measure(int w, int h) : w_(w), h_(h), clip_{0, 0, w, h} {}
+    PaintImageRef upload(SDL_Surface*) override { return nullptr; }
+    void clear() override {}
+    void quad(const PaintImage* img, const Affine& m, const Bounds& b, SDL_Color,
+              const SDL_FRect& uv) override {
+        double pad = 1;
+        if (img && img->w > 0 && img->h > 0 && uv.w > 0 && uv.h > 0) {
+            // Rotated images fade out over half a texel beyond their edge.
+            const double tx = std::hypot(m.a, m.b) * b.width() / (uv.w * img->w);
+            const double ty = std::hypot(m.c, m.d) * b.height() / (uv.h * img->h);
+            pad += 0.5 * std::max(tx, ty);
+        }
+        note(transformBounds(m, b), pad);
+    }
+    void gradientRect(const Affine& m, const Bounds& b, SDL_Color, SDL_Color) override {
+        note(transformBounds(m, b), 1);
+    }
+    void triangles(const std::vector<SDL_Vertex>& v, const std::vector<int>&) override {
+        if (v.empty()) return;
+        Bounds box{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+        for (const auto& p : v) {
+            box.xMin = std::min<double>(box.xMin, p.position.x);
+            box.yMin = std::min<double>(box.yMin, p.position.y);
+            box.xMax = std::max<double>(box.xMax, p.position.x);
+            box.yMax = std::max<double>(box.yMax, p.position.y);
+        }
+        note(box, 1);
+    }
+    void setClip(const SDL_Rect* r) override {
+        const SDL_Rect all{0, 0, w_, h_};
+        clip_ = r ? intersect(*r, all) : all;
+    }
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    bool beginLayer(int, int) override { return false; }  // measured as if drawn directly
+    void endLayer(const SDL_Rect&, const std::vector<std::uint8_t>&) override {}
+    SDL_Rect touched() const { return any_ ? box_ : SDL_Rect{0, 0, 0, 0}; }
+
+  private:
+    void note(const Bounds& b, double pad) {
+        if (!(b.xMin <= b.xMax && b.yMin <= b.yMax)) return;
+        auto px = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
+        const SDL_Rect r = intersect({px(std::floor(b.xMin - pad)), px(std::floor(b.yMin - pad)),
+                                      px(std::ceil(b.xMax + pad)) - px(std::floor(b.xMin - pad)),
+                                      px(std::ceil(b.yMax + pad)) - px(std::floor(b.yMin - pad))},
+                                     clip_);
+        if (r.w <= 0 || r.h <= 0) return;
+        box_ = any_ ? unite(box_, r) : r;
+        any_ = true;
+    }
+    int w_, h_;
+    SDL_Rect clip_;
+    SDL_Rect box_{};
+    bool any_ = false;
+};
+
 }  // namespace
+
+Affine contentToPixels(int w, int h) {
+    if (!Engine::running()) return pixelTransform(w, h);
+    const auto& e = Engine::get();
+    const auto& profile = e.config().profile;
+    if (profile.pixelWidth == w && profile.pixelHeight == h) return pixelTransform(w, h);
+    // The scenes were laid out for another shape: fit what they lay out, whole.
+    const double vw = e.visibleWidth(), vh = e.visibleHeight();
+    const double s = std::min(w / vw, h / vh);
+    const double left = (480 - vw) / 2, top = (320 - vh) / 2;
+    return {s, 0, 0, s, (w - vw * s) / 2 - left * s, (h - vh * s) / 2 - top * s};
+}
+
+SDL_Rect pictureArea(int w, int h) {
+    if (!Engine::running()) return {0, 0, w, h};
+    const auto& e = Engine::get();
+    const auto& profile = e.config().profile;
+    if (profile.pixelWidth == w && profile.pixelHeight == h) return {0, 0, w, h};
+    const Affine m = contentToPixels(w, h);
+    const double left = (480 - e.visibleWidth()) / 2, top = (320 - e.visibleHeight()) / 2;
+    return intersect(pixelRect(transformBounds(m, {left, top, 480 - left, 320 - top})), {0, 0, w, h});
+}
 
 // ---- Renderer ----
 
@@ -198,32 +319,230 @@ std::uint64_t Renderer::signature(int w, int h) const {
     auto& e = Engine::get();
     hs.num(e.scenes().fadeAlpha(e.now()));
     hashObject(e.stage(), hs);
+    // What was resizing in the last frame is painted once more at rest (from its resampled
+    // copy) even though nothing moved.
+    hs.mix(settling_ ? frames_ : 0);
     return hs.h;
 }
 
 void Renderer::draw(int w, int h) {
     now_ = static_cast<double>(SDL_GetTicks64());
+    ++frames_;
     clips_.clear();
-    p_.setClip(nullptr);
-    p_.clear();
-    if (!Engine::running()) return;
+    inLayer_ = false;
+    const SDL_Rect all{0, 0, w, h};
+    area_ = all;
+    if (!Engine::running()) {
+        p_->setClip(nullptr);
+        p_->clear();
+        out_.endFrame();
+        painted_ = {all};
+        pixelsPainted_ = static_cast<std::int64_t>(w) * h;
+        whole_ = true;
+        return;
+    }
     auto& engine = Engine::get();
     Stage& stage = engine.stage();
-    const Affine root = pixelTransform(w, h) * stage.localTransform();
+    const SDL_Rect picture = pictureArea(w, h);
+    const Affine root = contentToPixels(w, h) * stage.localTransform();
     const double fade = engine.scenes().fadeAlpha(engine.now());
     prefetch(stage);
+
+    pieces_.clear();
     for (const auto& layer : stage.children()) {
-        if (layer == stage.platformLayer && fade > 0) {
-            // The scene fade darkens scenes and overlays, never the platform's alerts.
-            p_.quad(nullptr, Affine{1, 0, 0, 1, 0, 0}, {0, 0, static_cast<double>(w), static_cast<double>(h)},
-                    toSdl(Color{0, 0, 0, 1}, fade), {0, 0, 1, 1});
-        }
-        if (stage.visible) drawObject(*layer, root, stage.alpha);
+        // The scene fade darkens scenes and overlays, never the platform's alerts.
+        if (layer == stage.platformLayer && fade > 0)
+            addPiece(Piece::What::Fade, nullptr, Affine{}, fade, picture);
+        if (stage.visible) collect(*layer, root, stage.alpha, picture);
     }
-    p_.endFrame();
+
+    const bool partial = partial_ && !whole_ && w == lastW_ && h == lastH_;
+    settling_ = false;
+    for (auto& piece : pieces_) {
+        const auto prev = seen_.find(pieceKey(piece));
+        const bool sized = piece.what == Piece::What::Masked ||
+                           (piece.what == Piece::What::Object &&
+                            (piece.obj->kind() == Kind::Image || piece.obj->kind() == Kind::Sprite));
+        piece.resizing = sized && prev != seen_.end() && prev->second.linear != piece.linear;
+        if (piece.resizing) {
+            piece.look ^= 0x5bd1e995u;
+            settling_ = true;
+        }
+        // Bounds are only needed to repaint parts; the GPU path paints everything anyway.
+        if (partial_) measure(piece, all);
+    }
+    std::vector<SDL_Rect> rects = partial ? damage(all, picture) : std::vector<SDL_Rect>{all};
+
+    seen_.clear();
+    for (std::size_t i = 0; i < pieces_.size(); ++i)
+        seen_[pieceKey(pieces_[i])] = {pieces_[i].look, pieces_[i].linear, pieces_[i].bounds,
+                                       static_cast<int>(i)};
+
+    painted_ = rects;
+    pixelsPainted_ = 0;
+    for (const auto& r : rects) {
+        pixelsPainted_ += static_cast<std::int64_t>(r.w) * r.h;
+        area_ = r;
+        p_->setClip(&r);
+        p_->clear();
+        for (const auto& piece : pieces_)
+            if (!partial || SDL_HasIntersection(&piece.bounds, &r)) drawPiece(piece);
+    }
+    area_ = all;
+    p_->setResizing(false);
+    p_->setClip(nullptr);
+    out_.endFrame();
     releaseUnused();
+    whole_ = false;
+    lastW_ = w;
+    lastH_ = h;
 }
 
+std::uint64_t Renderer::pieceKey(const Piece& piece) {
+    return (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(piece.obj)) << 2) |
+           static_cast<std::uint64_t>(piece.what);
+}
+
+void Renderer::collect(const DisplayObject& o, const Affine& parent, double alpha, const SDL_Rect& clip) {
+    if (!o.visible) return;
+    const double a = alpha * std::clamp(o.alpha, 0.0, 1.0);
+    if (a <= 0 || clip.w <= 0 || clip.h <= 0) return;
+    const Affine m = parent * o.localTransform();
+    if (o.maskPath) {
+        addPiece(Piece::What::Masked, &o, m, a, clip);
+        return;
+    }
+    switch (o.kind()) {
+        case Kind::Group:
+            for (const auto& c : static_cast<const Group&>(o).children()) collect(*c, m, a, clip);
+            break;
+        case Kind::ScrollView: {
+            const auto& sv = static_cast<const ScrollView&>(o);
+            if (!sv.noBackground) addPiece(Piece::What::ScrollBackground, &o, m, a, clip);
+            const SDL_Rect inner =
+                intersect(clip, pixelRect(transformBounds(m, {0, 0, sv.viewWidth, sv.viewHeight})));
+            for (const auto& c : sv.children()) collect(*c, m, a, inner);
+            break;
+        }
+        default:
+            addPiece(Piece::What::Object, &o, m, a, clip);
+            break;
+    }
+}
+
+void Renderer::addPiece(Piece::What what, const DisplayObject* o, const Affine& m, double alpha,
+                        const SDL_Rect& clip) {
+    Piece p;
+    p.what = what;
+    p.obj = o;
+    p.m = m;
+    p.alpha = alpha;
+    p.clip = clip;
+    p.bounds = clip;
+    Hasher hs;
+    hs.mix(static_cast<std::uint64_t>(what));
+    for (double v : {m.a, m.b, m.c, m.d}) hs.num(v);
+    p.linear = hs.h;
+    hs.num(m.tx);
+    hs.num(m.ty);
+    hs.num(alpha);
+    for (int v : {clip.x, clip.y, clip.w, clip.h}) hs.mix(static_cast<std::uint64_t>(v));
+    if (what == Piece::What::ScrollBackground) {
+        const auto& sv = static_cast<const ScrollView&>(*o);
+        hs.num(sv.viewWidth);
+        hs.num(sv.viewHeight);
+        hs.color(sv.backgroundColor);
+    } else if (o) {
+        // A masked group as a whole, children and all; anything else by itself.
+        hashObject(*o, hs);
+    }
+    p.look = hs.h;
+    pieces_.push_back(p);
+}
+
+void Renderer::drawPiece(const Piece& piece) {
+    SDL_Rect clip = intersect(piece.clip, area_);
+    if (clip.w <= 0 || clip.h <= 0) return;
+    clips_.assign(1, piece.clip);
+    applyClip();
+    p_->setResizing(piece.resizing);
+    switch (piece.what) {
+        case Piece::What::Object:
+            drawContent(*piece.obj, piece.m, piece.alpha);
+            break;
+        case Piece::What::Masked:
+            drawMasked(*piece.obj, piece.m, piece.alpha);
+            break;
+        case Piece::What::ScrollBackground: {
+            const auto& sv = static_cast<const ScrollView&>(*piece.obj);
+            p_->quad(nullptr, piece.m, {0, 0, sv.viewWidth, sv.viewHeight},
+                     toSdl(sv.backgroundColor, piece.alpha), {0, 0, 1, 1});
+            break;
+        }
+        case Piece::What::Fade:
+            p_->quad(nullptr, Affine{},
+                     {0, 0, static_cast<double>(p_->width()), static_cast<double>(p_->height())},
+                     toSdl(Color{0, 0, 0, 1}, piece.alpha), {0, 0, 1, 1});
+            break;
+    }
+    clips_.clear();
+}
+
+void Renderer::measure(Piece& piece, const SDL_Rect& all) {
+    Measure probe(all.w, all.h);
+    p_ = &probe;
+    area_ = all;
+    drawPiece(piece);
+    p_ = &out_;
+    piece.bounds = intersect(probe.touched(), piece.clip);
+}
+
+std::vector<SDL_Rect> Renderer::damage(const SDL_Rect& all, const SDL_Rect& picture) {
+    std::vector<SDL_Rect> rects;
+    auto add = [&](const SDL_Rect& r) {
+        if (r.w > 0 && r.h > 0) rects.push_back(r);
+    };
+    // Pieces that look as they did: only a change of order among them can change pixels.
+    std::vector<std::pair<std::size_t, int>> kept;  // piece, its place in the last frame
+    std::unordered_map<std::uint64_t, bool> present;
+    present.reserve(pieces_.size());
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        const Piece& p = pieces_[i];
+        const std::uint64_t key = pieceKey(p);
+        present[key] = true;
+        const auto it = seen_.find(key);
+        if (it == seen_.end()) {
+            add(p.bounds);
+        } else if (it->second.look != p.look) {
+            add(p.bounds);
+            add(it->second.bounds);
+        } else {
+            kept.emplace_back(i, it->second.order);
+        }
+    }
+    for (const auto& [key, s] : seen_)
+        if (!present.count(key)) add(s.bounds);
+    // The longest run of kept pieces still in their old order stays; the others went above
+    // or below something, so they are painted again.
+    std::vector<std::size_t> tails, prevIndex(kept.size(), SIZE_MAX);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const auto pos = std::lower_bound(tails.begin(), tails.end(), kept[i].second,
+                                          [&](std::size_t t, int order) { return kept[t].second < order; });
+        if (pos != tails.begin()) prevIndex[i] = *(pos - 1);
+        if (pos == tails.end())
+            tails.push_back(i);
+        else
+            *pos = i;
+    }
+    std::vector<bool> inOrder(kept.size(), false);
+    for (std::size_t i = tails.empty() ? SIZE_MAX : tails.back(); i != SIZE_MAX; i = prevIndex[i])
+        inOrder[i] = true;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (!inOrder[i]) add(pieces_[kept[i].first].bounds);
+    return mergeDamage(std::move(rects), all, picture);
+}
+
+// Inside a masked group: its children drawn one by one, as the group is one piece.
 void Renderer::drawObject(const DisplayObject& o, const Affine& parent, double alpha) {
     if (!o.visible) return;
     const double a = alpha * std::clamp(o.alpha, 0.0, 1.0);
@@ -244,7 +563,7 @@ void Renderer::drawContent(const DisplayObject& o, const Affine& m, double a) {
         case Kind::ScrollView: {
             const auto& sv = static_cast<const ScrollView&>(o);
             const Bounds view{0, 0, sv.viewWidth, sv.viewHeight};
-            if (!sv.noBackground) p_.quad(nullptr, m, view, toSdl(sv.backgroundColor, a), {0, 0, 1, 1});
+            if (!sv.noBackground) p_->quad(nullptr, m, view, toSdl(sv.backgroundColor, a), {0, 0, 1, 1});
             pushClip(pixelRect(transformBounds(m, view)));
             for (const auto& c : sv.children()) drawObject(*c, m, a);
             popClip();
@@ -270,7 +589,28 @@ void Renderer::drawContent(const DisplayObject& o, const Affine& m, double a) {
 }
 
 void Renderer::drawPlaceholder(const Affine& m, const Bounds& b, double alpha) {
-    p_.quad(nullptr, m, b, toSdl(Color{0.6f, 0.6f, 0.6f, 1}, alpha), {0, 0, 1, 1});
+    // A picture that is not there still shows where it would be and how large: a light
+    // field with a dark outline and a cross from corner to corner.
+    p_->quad(nullptr, m, b, toSdl(Color{0.6f, 0.6f, 0.6f, 1}, alpha), {0, 0, 1, 1});
+    if (b.width() <= 0 || b.height() <= 0) return;
+    const SDL_Color ink = toSdl(Color{0.2f, 0.2f, 0.2f, 1}, alpha);
+    const double lw = std::min({2 / std::max(unitScale(m), 1e-6), b.width() / 4, b.height() / 4});
+    fillRing(m, roundedOutline(b, 0, 1),
+             roundedOutline({b.xMin + lw, b.yMin + lw, b.xMax - lw, b.yMax - lw}, 0, 1), ink);
+    const double len = std::hypot(b.width(), b.height());
+    const double nx = -b.height() / len * lw / 2, ny = b.width() / len * lw / 2;
+    fillPolygon(m,
+                {{b.xMin + nx, b.yMin + ny},
+                 {b.xMax + nx, b.yMax + ny},
+                 {b.xMax - nx, b.yMax - ny},
+                 {b.xMin - nx, b.yMin - ny}},
+                {ink, ink, ink, ink});
+    fillPolygon(m,
+                {{b.xMin - nx, b.yMax + ny},
+                 {b.xMax - nx, b.yMin + ny},
+                 {b.xMax + nx, b.yMin - ny},
+                 {b.xMin + nx, b.yMax - ny}},
+                {ink, ink, ink, ink});
 }
 
 void Renderer::fillPolygon(const Affine& m, const std::vector<Point>& pts,
@@ -304,7 +644,7 @@ void Renderer::fillPolygon(const Affine& m, const std::vector<Point>& pts,
         indices_.push_back(static_cast<int>(i + 1));
         indices_.push_back(static_cast<int>((i + 1) % pts.size() + 1));
     }
-    p_.triangles(verts_, indices_);
+    p_->triangles(verts_, indices_);
 }
 
 void Renderer::fillRing(const Affine& m, const std::vector<Point>& outer, const std::vector<Point>& inner,
@@ -323,7 +663,7 @@ void Renderer::fillRing(const Affine& m, const std::vector<Point>& outer, const 
         const int o1 = static_cast<int>(2 * ((i + 1) % n)), i1 = o1 + 1;
         indices_.insert(indices_.end(), {o0, o1, i1, o0, i1, i0});
     }
-    p_.triangles(verts_, indices_);
+    p_->triangles(verts_, indices_);
 }
 
 void Renderer::drawImage(const Image& img, const Affine& m, double a) {
@@ -333,7 +673,7 @@ void Renderer::drawImage(const Image& img, const Affine& m, double a) {
         drawPlaceholder(m, b, a);
         return;
     }
-    p_.quad(t, m, b, toSdl(img.tint, a), {0, 0, 1, 1});
+    p_->quad(t, m, b, toSdl(img.tint, a), {0, 0, 1, 1});
 }
 
 void Renderer::drawSprite(const Sprite& s, const Affine& m, double a) {
@@ -351,9 +691,9 @@ void Renderer::drawSprite(const Sprite& s, const Affine& m, double a) {
     // Frames are in pixels of the normal-resolution file; the loaded variant may be larger.
     const double sw = sheet.sheetWidth > 0 ? sheet.sheetWidth : t->w;
     const double sh = sheet.sheetHeight > 0 ? sheet.sheetHeight : t->h;
-    p_.quad(t, m, b, SDL_Color{255, 255, 255, toSdl(Color{}, a).a},
-            {static_cast<float>(f.x / sw), static_cast<float>(f.y / sh), static_cast<float>(f.width / sw),
-             static_cast<float>(f.height / sh)});
+    p_->quad(t, m, b, SDL_Color{255, 255, 255, toSdl(Color{}, a).a},
+             {static_cast<float>(f.x / sw), static_cast<float>(f.y / sh), static_cast<float>(f.width / sw),
+              static_cast<float>(f.height / sh)});
 }
 
 Renderer::TextEntry& Renderer::textEntry(const Text& t, double pxPerUnit) {
@@ -379,7 +719,7 @@ Renderer::TextEntry& Renderer::textEntry(const Text& t, double pxPerUnit) {
                 SDL_Surface* argb = surf->format->format == SDL_PIXELFORMAT_ARGB8888
                                         ? surf
                                         : SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
-                if (argb) img = p_.upload(argb);
+                if (argb) img = out_.upload(argb);
                 if (argb && argb != surf) SDL_FreeSurface(argb);
                 SDL_FreeSurface(surf);
             }
@@ -410,9 +750,9 @@ void Renderer::drawText(const Text& t, const Affine& m, double a) {
             // Glyphs were rasterised at this very size: put them on whole pixels, one to one.
             const Point p = m.apply({left, top});
             const double x = std::round(p.x), y = std::round(p.y);
-            p_.quad(l, Affine{1, 0, 0, 1, 0, 0}, {x, y, x + l->w, y + l->h}, c, {0, 0, 1, 1});
+            p_->quad(l, Affine{1, 0, 0, 1, 0, 0}, {x, y, x + l->w, y + l->h}, c, {0, 0, 1, 1});
         } else {
-            p_.quad(l, m, {left, top, left + w, top + h}, c, {0, 0, 1, 1});
+            p_->quad(l, m, {left, top, left + w, top + h}, c, {0, 0, 1, 1});
         }
     }
 }
@@ -424,7 +764,7 @@ void Renderer::drawShape(const Shape& s, const Affine& m, double a) {
     const SDL_Color top = toSdl(s.gradient ? s.gradient->top : s.fill, a);
     const SDL_Color bottom = toSdl(s.gradient ? s.gradient->bottom : s.fill, a);
     if (r <= 0) {
-        p_.gradientRect(m, b, top, bottom);
+        p_->gradientRect(m, b, top, bottom);
     } else {
         const auto pts = roundedOutline(b, r, segments);
         std::vector<SDL_Color> cs;
@@ -473,8 +813,12 @@ void Renderer::drawLine(const Line& l, const Affine& m, double a) {
 
 Renderer::MaskImage& Renderer::mask(const std::string& path) {
     auto it = masks_.find(path);
-    if (it != masks_.end()) return it->second;
+    if (it != masks_.end()) {
+        it->second.lastUse = now_;
+        return it->second;
+    }
     MaskImage mk;
+    mk.lastUse = now_;
     const std::string file = display::resolveImage(path);
     SDL_Surface* loaded = file.empty() ? nullptr : IMG_Load(file.c_str());
     SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
@@ -532,9 +876,12 @@ void Renderer::drawMasked(const DisplayObject& o, const Affine& m, double a) {
         return;
     }
     const double ux = o.maskScaleX * mk.plainW / mk.w, uy = o.maskScaleY * mk.plainH / mk.h;
-    const Affine maskToPx =
-        m *
-        Affine{ux, 0, 0, uy, o.maskOffsetX - o.maskScaleX * mk.plainW / 2, o.maskOffsetY - o.maskScaleY * mk.plainH / 2};
+    const Affine maskToPx = m * Affine{ux,
+                                       0,
+                                       0,
+                                       uy,
+                                       o.maskOffsetX - o.maskScaleX * mk.plainW / 2,
+                                       o.maskOffsetY - o.maskScaleY * mk.plainH / 2};
     if (mk.isRect && axisAligned(maskToPx)) {
         // A plain rectangular window: clipping does it exactly.
         const Bounds rb{static_cast<double>(mk.rect.x), static_cast<double>(mk.rect.y),
@@ -549,15 +896,17 @@ void Renderer::drawMasked(const DisplayObject& o, const Affine& m, double a) {
     SDL_Rect area =
         pixelRect(transformBounds(maskToPx, {0, 0, static_cast<double>(mk.w), static_cast<double>(mk.h)}));
     area = intersect(area, pixelRect(transformBounds(m, o.localBounds())));
-    area = intersect(area, clips_.empty() ? SDL_Rect{0, 0, p_.width(), p_.height()} : clips_.back());
+    area = intersect(area, clips_.empty() ? SDL_Rect{0, 0, p_->width(), p_->height()} : clips_.back());
     if (area.w <= 0 || area.h <= 0) return;
-    if (!p_.beginLayer(area.w, area.h)) {
+    if (!p_->beginLayer(area.w, area.h)) {
         drawContent(o, m, a);
         return;
     }
     auto savedClips = std::move(clips_);
     clips_.clear();
-    p_.setClip(nullptr);
+    const bool wasInLayer = inLayer_;
+    inLayer_ = true;
+    p_->setClip(nullptr);
     drawContent(o, Affine{1, 0, 0, 1, static_cast<double>(-area.x), static_cast<double>(-area.y)} * m, a);
     const Affine inv = maskToPx.inverse();
     std::vector<std::uint8_t> weights(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
@@ -570,7 +919,8 @@ void Renderer::drawMasked(const DisplayObject& o, const Affine& m, double a) {
                     mk.strength[static_cast<std::size_t>(my) * mk.w + mx];
         }
     }
-    p_.endLayer(area, weights);
+    p_->endLayer(area, weights);
+    inLayer_ = wasInLayer;
     clips_ = std::move(savedClips);
     applyClip();
 }
@@ -583,7 +933,7 @@ Renderer::Texture Renderer::makeTexture(const std::string& path, SDL_Surface* de
         SDL_Surface* argb = decoded->format->format == SDL_PIXELFORMAT_ARGB8888
                                 ? decoded
                                 : SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (argb) t.img = p_.upload(argb);
+        if (argb) t.img = out_.upload(argb);
         if (argb && argb != decoded) SDL_FreeSurface(argb);
         SDL_FreeSurface(decoded);
     }
@@ -646,6 +996,12 @@ void Renderer::releaseUnused() {
         else
             ++it;
     }
+    for (auto it = masks_.begin(); it != masks_.end();) {
+        if (now_ - it->second.lastUse > kReleaseAfterMs)
+            it = masks_.erase(it);
+        else
+            ++it;
+    }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.owner.expired() || now_ - it->second.lastUse > kReleaseAfterMs)
             it = texts_.erase(it);
@@ -665,11 +1021,19 @@ void Renderer::popClip() {
 }
 
 void Renderer::applyClip() {
-    // An empty clip draws nothing: drawObject skips everything while it holds.
-    if (clips_.empty() || clips_.back().w <= 0 || clips_.back().h <= 0)
-        p_.setClip(nullptr);
-    else
-        p_.setClip(&clips_.back());
+    // An empty clip draws nothing: drawObject skips everything while it holds. Inside a
+    // mask's layer the clips are the layer's own; outside they stay within the area painted.
+    if (clips_.empty() || clips_.back().w <= 0 || clips_.back().h <= 0) {
+        if (inLayer_)
+            p_->setClip(nullptr);
+        else
+            p_->setClip(&area_);
+    } else if (inLayer_) {
+        p_->setClip(&clips_.back());
+    } else {
+        const SDL_Rect r = intersect(clips_.back(), area_);
+        p_->setClip(&r);
+    }
 }
 
 }  // namespace platform::render

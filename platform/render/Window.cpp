@@ -22,6 +22,9 @@ struct Window::Impl {
     std::unique_ptr<Painter> painter;
     CpuPainter* cpu = nullptr;
     std::unique_ptr<Renderer> renderer;
+    SDL_Surface* lastSurface = nullptr;
+    int lastSurfaceW = 0, lastSurfaceH = 0;
+    bool exposed = false;  // the window system lost what the window showed
     bool vsync = false;
     bool quit = false;
     bool dirty = true;
@@ -98,6 +101,7 @@ void Window::Impl::handle(const SDL_Event& e) {
                 }
                 case SDL_WINDOWEVENT_EXPOSED:
                     dirty = true;
+                    exposed = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // A touch cut off by another window never gets its release.
@@ -166,11 +170,25 @@ bool Window::Impl::paint(int w, int h) {
                 (surface ? SDL_GetPixelFormatName(surface->format->format) : SDL_GetError()));
         return false;
     }
+    // A new surface (the window was resized or re-created) holds nothing of the last frame.
+    if (surface != lastSurface || surface->w != lastSurfaceW || surface->h != lastSurfaceH)
+        renderer->invalidate();
+    lastSurface = surface;
+    lastSurfaceW = surface->w;
+    lastSurfaceH = surface->h;
     SDL_LockSurface(surface);
     cpu->setTarget(static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4);
     renderer->draw(surface->w, surface->h);
     SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(win);
+    // Only what was painted goes to the screen.
+    const auto& rects = renderer->painted();
+    if (exposed) {
+        SDL_UpdateWindowSurface(win);  // the whole frame, as it stands, shown again
+        exposed = false;
+    } else if (!rects.empty() &&
+               SDL_UpdateWindowSurfaceRects(win, rects.data(), static_cast<int>(rects.size())) != 0) {
+        SDL_UpdateWindowSurface(win);
+    }
     return true;
 }
 
@@ -255,6 +273,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
         im.painter = std::move(cpu);
     }
     im.renderer = std::make_unique<Renderer>(*im.painter);
+    // Our own rasteriser paints into the window surface, which keeps the last frame.
+    im.renderer->setPartialRepaint(im.cpu != nullptr);
     return w;
 }
 

@@ -1,107 +1,270 @@
 #include "platform/store/Store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/system/Files.h"
+#include "platform/system/Text.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 
-Store::Store(std::string folder, std::string fileName) : folder_(std::move(folder)), fileName_(std::move(fileName)) {}
+namespace {
+
+// Deeper values are not read: writing them back would recurse as deep.
+constexpr int kMaxDepth = 256;
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A scanner that finds where each entry of the top-level object begins and ends without
+// judging the entry, so one bad value costs that entry and not the file.
+struct Scanner {
+    const std::string& s;
+    std::size_t i = 0;
+
+    void skipBlanks() {
+        while (i < s.size() && isBlank(s[i])) ++i;
+    }
+    bool at(char c) const { return i < s.size() && s[i] == c; }
+
+    // A string from its opening quote; false when it does not end.
+    bool skipString() {
+        for (++i; i < s.size(); ++i) {
+            if (s[i] == '\\')
+                ++i;
+            else if (s[i] == '"') {
+                ++i;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // One value, whatever it holds; depth is the deepest nesting inside it.
+    bool skipValue(int& depth) {
+        depth = 0;
+        if (at('"')) return skipString();
+        if (at('{') || at('[')) {
+            int level = 0;
+            while (i < s.size()) {
+                const char c = s[i];
+                if (c == '"') {
+                    if (!skipString()) return false;
+                    continue;
+                }
+                if (c == '{' || c == '[') depth = std::max(depth, ++level);
+                if (c == '}' || c == ']') {
+                    if (--level == 0) {
+                        ++i;
+                        return true;
+                    }
+                }
+                ++i;
+            }
+            return false;
+        }
+        const std::size_t start = i;
+        while (i < s.size() && !isBlank(s[i]) && s[i] != ',' && s[i] != '}' && s[i] != ']' && s[i] != '{' &&
+               s[i] != '[' && s[i] != '"')
+            ++i;
+        return i > start;
+    }
+};
+
+json toJsonValue(const StoreValue& v) {
+    if (std::holds_alternative<double>(v)) return std::get<double>(v);
+    return std::get<std::string>(v);
+}
+
+}  // namespace
+
+StoreContents parseStoreText(const std::string& text) {
+    StoreContents out;
+    Scanner sc{text};
+    auto broken = [&](const std::string& what) {
+        out.damaged = true;
+        out.damage = what;
+    };
+    sc.skipBlanks();
+    if (!sc.at('{')) {
+        broken("it does not hold a table of saved values");
+        return out;
+    }
+    ++sc.i;
+    sc.skipBlanks();
+    if (sc.at('}')) {
+        ++sc.i;
+    } else {
+        for (;;) {
+            sc.skipBlanks();
+            const std::size_t keyStart = sc.i;
+            if (!sc.at('"') || !sc.skipString()) {
+                broken("the rest of the file is not readable");
+                return out;
+            }
+            const std::string keyText = text.substr(keyStart, sc.i - keyStart);
+            sc.skipBlanks();
+            if (!sc.at(':')) {
+                broken("the rest of the file is not readable");
+                return out;
+            }
+            ++sc.i;
+            sc.skipBlanks();
+            const std::size_t valueStart = sc.i;
+            int depth = 0;
+            if (!sc.skipValue(depth)) {
+                out.dropped.push_back(system::printableText(keyText));
+                broken("the rest of the file is not readable");
+                return out;
+            }
+            std::string key;
+            bool keyRead = true;
+            try {
+                key = json::parse(keyText).get<std::string>();
+            } catch (const std::exception&) {
+                out.dropped.push_back(system::printableText(keyText));
+                keyRead = false;
+                out.damaged = true;
+            }
+            if (keyRead) {
+                bool kept = false;
+                if (depth <= kMaxDepth) {
+                    try {
+                        // A number out of range, NaN, a lone surrogate or bytes that are not
+                        // UTF-8 throw here and cost only this entry.
+                        json v = json::parse(text.begin() + static_cast<std::ptrdiff_t>(valueStart),
+                                             text.begin() + static_cast<std::ptrdiff_t>(sc.i));
+                        out.values.erase(key);
+                        out.others.erase(key);
+                        if (v.is_number() && std::isfinite(v.get<double>()))
+                            out.values[key] = v.get<double>();
+                        else if (v.is_string())
+                            out.values[key] = v.get<std::string>();
+                        else if (!v.is_number())
+                            out.others[key] = std::move(v);
+                        kept = out.values.count(key) || out.others.count(key);
+                    } catch (const std::exception&) {
+                    }
+                }
+                if (!kept) {
+                    out.dropped.push_back(system::printableText(keyText));
+                    out.damaged = true;
+                }
+            }
+            sc.skipBlanks();
+            if (sc.at(',')) {
+                ++sc.i;
+                continue;
+            }
+            if (sc.at('}')) {
+                ++sc.i;
+                break;
+            }
+            broken("the rest of the file is not readable");
+            return out;
+        }
+    }
+    sc.skipBlanks();
+    if (sc.i != text.size()) broken("something follows the table of saved values");
+    return out;
+}
+
+Store::Store(std::string folder, std::string fileName, system::FileAccess* access)
+    : folder_(std::move(folder)),
+      fileName_(std::move(fileName)),
+      access_(access ? access : &system::realFileAccess()) {}
 
 std::string Store::filePath() const { return (fs::path(folder_) / fileName_).string(); }
 
 void Store::load() {
-    if (loaded_) return;
-    loaded_ = true;
-    values_.clear();
+    if (loaded_ != Loaded::No) return;
+    readFile(true);
+}
+
+// Reads the file into values_ and others_. False (loaded_ Unreadable) when it is there but
+// cannot be read; then the values in memory stay as they are.
+bool Store::readFile(bool firstTime) {
     const std::string path = filePath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;  // no file yet: every key is absent
-    std::stringstream ss;
-    ss << in.rdbuf();
-    in.close();
-    bool ok = false;
-    try {
-        const auto j = nlohmann::json::parse(ss.str());
-        if (j.is_object()) {
-            ok = true;
-            for (auto it = j.begin(); it != j.end(); ++it) {
-                if (it->is_number())
-                    values_[it.key()] = it->get<double>();
-                else if (it->is_string())
-                    values_[it.key()] = it->get<std::string>();
-                // other kinds were never written by us: skipped
-            }
+    const auto r = system::readPlainFile(path, kMaxFileBytes, *access_);
+    if (r.status == system::ReadStatus::Missing) {
+        loaded_ = Loaded::Yes;
+        return true;  // nothing saved yet: every key is absent
+    }
+    if (r.status != system::ReadStatus::Read) {
+        if (firstTime)
+            logLine("store: " + path + " is there but cannot be read (" + r.reason() +
+                    "); it is left as it is and nothing is saved over it until it reads");
+        loaded_ = Loaded::Unreadable;
+        return false;
+    }
+    StoreContents c = parseStoreText(r.text);
+    if (c.damaged) {
+        // Keep the original before anything replaces it; if even that cannot be done, the
+        // file is not replaced at all.
+        const std::string aside = system::writeNewFile(path + ".corrupt", r.text, *access_);
+        std::string what = c.damage;
+        if (!c.dropped.empty()) {
+            std::string keys;
+            for (const auto& k : c.dropped) keys += (keys.empty() ? "" : ", ") + k;
+            what = "dropped " + keys + (what.empty() ? "" : "; " + what);
         }
-    } catch (const std::exception&) {
-        ok = false;
+        if (aside.empty()) {
+            logLine("store: " + path + " could not be read whole (" + what +
+                    ") and cannot be kept aside; it is left as it is and nothing is saved over it");
+            loaded_ = Loaded::Unreadable;
+            return false;
+        }
+        logLine("store: " + path + " could not be read whole (" + what + "); the original is kept as " + aside);
     }
-    if (!ok) {
-        values_.clear();
-        // Keep the damaged file for inspection and start afresh.
-        std::string aside = path + ".corrupt";
-        for (int n = 1; fs::exists(aside); ++n) aside = path + ".corrupt" + std::to_string(n);
-        std::error_code ec;
-        fs::rename(path, aside, ec);
-        logLine("store: " + path + " could not be read; kept aside as " + aside + ", starting empty");
-    }
+    values_ = std::move(c.values);
+    others_ = std::move(c.others);
+    loaded_ = Loaded::Yes;
+    return true;
+}
+
+bool Store::waitingForFile() {
+    load();
+    return loaded_ == Loaded::Unreadable;
+}
+
+void Store::change(const std::string& key, std::optional<StoreValue> value) {
+    if (loaded_ == Loaded::Unreadable) pending_[key] = value;
+    others_.erase(key);
+    if (value)
+        values_[key] = std::move(*value);
+    else
+        values_.erase(key);
 }
 
 void Store::write() {
+    if (loaded_ == Loaded::Unreadable) {
+        // The file held progress we could not read: read it again, and only once it reads
+        // put this run's changes on top of it.
+        if (!readFile(false)) return;
+        for (auto& [k, v] : pending_) {
+            others_.erase(k);
+            if (v)
+                values_[k] = *v;
+            else
+                values_.erase(k);
+        }
+        pending_.clear();
+        logLine("store: " + filePath() + " reads again; saving goes on");
+    }
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    nlohmann::json j = nlohmann::json::object();
-    for (const auto& [k, v] : values_) {
-        if (std::holds_alternative<double>(v))
-            j[k] = std::get<double>(v);
-        else
-            j[k] = std::get<std::string>(v);
-    }
-    const std::string data = j.dump();
     const std::string path = filePath();
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        logLine("store: cannot write " + tmp + ": " + std::strerror(errno));
-        return;
-    }
-    const char* p = data.data();
-    std::size_t left = data.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    ::close(fd);
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        logLine("store: saving " + path + " failed: " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return;
-    }
-    // Make the rename itself durable.
-    int dfd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    // The folder lock keeps other copies of the game out, so what a killed save left
+    // behind is no one's.
+    system::removeLeftTemporaries(path, *access_);
+    const std::string data =
+        toJson().dump(-1, ' ', false, json::error_handler_t::replace);  // a text that is not UTF-8 is mended
+    std::string why;
+    if (!system::replaceFile(path, data, &why, *access_))
+        logLine("store: saving " + path + " failed (" + why + "); what was saved before is kept");
 }
 
 std::optional<StoreValue> Store::get(const std::string& key) {
@@ -125,26 +288,30 @@ std::optional<std::string> Store::getString(const std::string& key) {
 
 void Store::set(const std::string& key, StoreValue value) {
     load();
-    values_[key] = std::move(value);
+    change(key, std::move(value));
     write();
 }
 
 void Store::save(const std::map<std::string, StoreValue>& values) {
     load();
-    for (const auto& [k, v] : values) values_[k] = v;
+    for (const auto& [k, v] : values) change(k, v);
     write();
 }
 
 void Store::remove(const std::string& key) {
     load();
-    if (values_.erase(key)) write();
+    // While the file cannot be read the key may be in it all the same.
+    if (!values_.count(key) && !others_.count(key) && loaded_ != Loaded::Unreadable) return;
+    change(key, std::nullopt);
+    write();
 }
 
 void Store::deleteFile() {
-    std::error_code ec;
-    fs::remove(filePath(), ec);
+    access_->unlink(filePath().c_str());
     values_.clear();
-    loaded_ = true;  // nothing left to read: every key is absent until saved again
+    others_.clear();
+    pending_.clear();
+    loaded_ = Loaded::Yes;  // nothing left to read: every key is absent until saved again
 }
 
 const std::map<std::string, StoreValue>& Store::all() {
@@ -152,15 +319,11 @@ const std::map<std::string, StoreValue>& Store::all() {
     return values_;
 }
 
-nlohmann::json Store::toJson() {
+json Store::toJson() {
     load();
-    nlohmann::json j = nlohmann::json::object();
-    for (const auto& [k, v] : values_) {
-        if (std::holds_alternative<double>(v))
-            j[k] = std::get<double>(v);
-        else
-            j[k] = std::get<std::string>(v);
-    }
+    json j = json::object();
+    for (const auto& [k, v] : others_) j[k] = v;
+    for (const auto& [k, v] : values_) j[k] = toJsonValue(v);
     return j;
 }
 

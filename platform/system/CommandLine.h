@@ -13,7 +13,12 @@ enum class OptionResult { NotMine, Taken, Bad };
 // Bad: a missing or malformed value, already reported on the console.
 OptionResult takeEngineOption(int argc, char** argv, int& i, EngineConfig& cfg);
 
-// "960x640" -> 960, 640; false for anything else or a size that is not positive.
+// The largest side a screen size may have, in pixels.
+constexpr int kMaxSide = 100000;
+// Seconds the virtual wall clock may start at, either side of 1970 (some 3,000 years).
+constexpr double kMaxEpochSeconds = 1e11;
+
+// "960x640" -> 960, 640; false for anything else or a side outside 1 to kMaxSide.
 bool parseSize(const std::string& text, int& width, int& height);
 
 }  // namespace platform

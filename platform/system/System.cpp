@@ -1,6 +1,7 @@
 #include "platform/system/System.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/system/Files.h"
 
 namespace platform {
 
@@ -43,26 +45,15 @@ bool fileExists(const std::string& path) {
 }
 
 std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    auto r = readPlainFile(path, kMaxReadBytes);
+    if (r.status != ReadStatus::Read) return std::nullopt;
+    return std::move(r.text);
 }
 
 bool writeFile(const std::string& path, const std::string& contents) {
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << contents;
-        out.flush();
-        if (!out) return false;
-    }
-    fs::rename(tmp, path, ec);
-    return !ec;
+    return replaceFile(path, contents);
 }
 
 bool removeFile(const std::string& path) {
@@ -88,6 +79,12 @@ std::mt19937& engine() {
     return e;
 }
 void seed(std::uint32_t s) { engine().seed(s); }
+std::uint32_t seedFromSeconds(double seconds) {
+    if (!std::isfinite(seconds)) return 0;
+    double m = std::fmod(std::floor(seconds), 4294967296.0);
+    if (m < 0) m += 4294967296.0;
+    return static_cast<std::uint32_t>(m);
+}
 int range(int lo, int hi) {
     if (hi < lo) std::swap(lo, hi);
     return std::uniform_int_distribution<int>(lo, hi)(engine());

@@ -28,8 +28,12 @@ const std::string& assetDirectory();
 std::string assetPath(const std::string& relative);  // path of an asset file
 std::string documentPath(const std::string& fileName);
 bool fileExists(const std::string& path);
+// A plain file of at most kMaxReadBytes; nothing for a missing, unreadable or larger one,
+// and at once for a named pipe, a device or a folder.
+constexpr std::size_t kMaxReadBytes = 16u << 20;
 std::optional<std::string> readFile(const std::string& path);
-bool writeFile(const std::string& path, const std::string& contents);  // atomic replace
+// Replaces the file whole, or leaves it as it was (see Files.h).
+bool writeFile(const std::string& path, const std::string& contents);
 bool removeFile(const std::string& path);
 double epochSeconds();  // wall-clock seconds (the virtual epoch plus the clock, headless)
 // Default documents folder: $XDG_DATA_HOME/tibbleroo, else ~/.local/share/tibbleroo.
@@ -38,6 +42,9 @@ std::string defaultDocumentsDirectory(const std::string& appName);
 
 namespace random {
 void seed(std::uint32_t s);
+// The whole seconds of a clock reading as a seed: the seconds modulo 2^32, so any reading
+// (before 1970, or centuries on) gives a seed, and today's give their own number.
+std::uint32_t seedFromSeconds(double seconds);
 int range(int lo, int hi);  // inclusive
 double unit();              // [0, 1)
 std::mt19937& engine();

@@ -152,7 +152,9 @@ TEST_F(MenuStartTest, AlsoTryShowsItsNoteOnOneTapAndOpensTheStoreOnTwo) {
     auto o = opened();
     ASSERT_EQ(o.size(), 1u);
     EXPECT_EQ(o[0]["kind"], "store");
-    EXPECT_EQ(o[0]["androidPackage"], platform::settings::get("store_android_package"));
+    // The maker's other app, not this one.
+    EXPECT_EQ(o[0]["androidPackage"], platform::settings::get("also_try_android_package"));
+    EXPECT_NE(o[0]["androidPackage"], platform::settings::get("store_android_package"));
     EXPECT_EQ(o[0]["appleAppId"], "");
 }
 
@@ -178,6 +180,22 @@ TEST_F(MenuStartTest, SignShowsTheHintOnEveryReleaseAndOpensItsAddressFromTheSec
     EXPECT_EQ(o[0]["kind"], "url");
     EXPECT_EQ(o[0]["target"], address);
     EXPECT_EQ(o[1]["target"], address);
+}
+
+TEST_F(MenuStartTest, SignOpensNoAddressThatFailsTheDesktopCheck) {
+    for (const char* bad : {"https://www.example.com/`id`", "https://www.example.com/\"x\"",
+                            "https://www.example.com/<x>", "mailto:a@example.com?attach=/etc/passwd",
+                            "mailto:a@example.com?bcc=b@example.com"}) {
+        SCOPED_TRACE(bad);
+        platform::settings::set("website_1", bad);
+        platform::settings::set("website_2", bad);
+        engine().scenes().removeAll();  // the title reads its address as it is built
+        start();
+        advance(3100);
+        tap(95, 305, 2);
+        advance(50);
+        EXPECT_TRUE(opened().empty());
+    }
 }
 
 TEST_F(MenuStartTest, BothSignsGetDrawn) {

@@ -143,3 +143,20 @@ TEST_F(StartupTest, ImageVariantsSwitchAtContentScales1_6And3) {
         EXPECT_EQ(std::filesystem::path(img->resolvedPath).filename(), c.file) << c.w << "x" << c.h;
     }
 }
+
+TEST_F(StartupTest, CancelsWhatTheRegistriesHeldBeforeStartingThemAfresh) {
+    int ticks = 0;
+    g().timerStash["left_over"] = platform::timer::schedule(
+        100, [&ticks](const platform::TimerEvent&) { ++ticks; }, 0);
+    auto box = platform::display::makeRect(engine().stage().sceneLayer.get(), 0, 0, 10, 10);
+    g().transitionStash["left_over"] = platform::tween::to(box, {.x = 400, .time = 1000});
+    advance(150);
+    ASSERT_EQ(ticks, 1);
+    const double x = box->x;
+    app::startup();
+    EXPECT_FALSE(g().timerStash.count("left_over"));
+    EXPECT_FALSE(g().transitionStash.count("left_over"));  // the title registers its own
+    advance(1000);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_DOUBLE_EQ(box->x, x);
+}

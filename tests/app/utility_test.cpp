@@ -1,12 +1,16 @@
 #include "app/utility.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "tests/support/GameFixture.h"
@@ -128,4 +132,79 @@ TEST_F(UtilityTest, TextsThatMatchNoFormGiveNothing) {
     EXPECT_EQ(Utility::makeTimeStamp("99999999999-05-01T08:00:00+00:00", ""), std::nullopt);
     EXPECT_EQ(Utility::makeTimeStamp("", ""), std::nullopt);
     EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+}
+
+TEST_F(UtilityTest, OnlyPlainFilesAreReadAndAPipeNeverHangs) {
+    const std::string dir = platform::system::documentPath("folder.json");
+    std::filesystem::create_directory(dir);
+    const std::string pipe = platform::system::documentPath("pipe.json");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    for (const char* name : {"folder.json", "pipe.json"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(utility()->loadTable(name), std::nullopt) << name;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(std::string(name) + "\tfile not found"),
+                  std::string::npos)
+            << name;
+    }
+}
+
+TEST_F(UtilityTest, ASaveThatFailsLeavesNothingBesideTheFile) {
+    ASSERT_TRUE(utility()->saveTable({{"kept", 1}}, "t.json"));
+    // A folder where the file should go: the last step (putting the new file in place) fails.
+    std::filesystem::create_directory(platform::system::documentPath("dir.json"));
+    std::filesystem::create_directory(platform::system::documentPath("dir.json") + "/inside");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(utility()->saveTable({{"a", 1}}, "dir.json"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("dir.json\tcannot be written"), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(docs_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"dir.json", "t.json"}));
+    EXPECT_EQ(utility()->loadTable("t.json"), (json{{"kept", 1}}));
+}
+
+TEST_F(UtilityTest, TheStoresOwnFilesAreRefused) {
+    engine().store().set("countStars_1_1", 3.0);
+    const auto before = platform::system::readFile(platform::system::documentPath("preference.bin"));
+    testing::internal::CaptureStderr();
+    for (const char* name : {"preference.bin", "preference.bin.tmp", "preference.bin.tmp-abc123", "tibbleroo.lock"})
+        EXPECT_FALSE(utility()->saveTable({{"countStars_1_1", 0}}, name)) << name;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("belongs to the key-value store"), std::string::npos);
+    EXPECT_EQ(platform::system::readFile(platform::system::documentPath("preference.bin")), before);
+    // A planted link at a temporary name is not written through either.
+    const std::string outside = docs_ + "-outside";
+    std::ofstream(outside) << "untouched";
+    std::filesystem::create_symlink(outside, platform::system::documentPath("t.json.tmp"));
+    EXPECT_TRUE(utility()->saveTable({{"a", 1}}, "t.json"));
+    EXPECT_EQ(*platform::system::readFile(outside), "untouched");
+    std::filesystem::remove(outside);
+}
+
+// Nesting and length are bounded both ways, so no table can overflow the stack of the
+// code that writes or walks it.
+TEST_F(UtilityTest, DeepOrLongInputIsRefusedWithAConsoleLine) {
+    json deep = 1;
+    for (int i = 0; i < 100000; ++i) deep = json::array({std::move(deep)});
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(utility()->saveTable(deep, "deep.json"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("nested deeper than"), std::string::npos);
+    EXPECT_FALSE(platform::system::fileExists(platform::system::documentPath("deep.json")));
+
+    json ok = 1;
+    for (int i = 0; i < Utility::kMaxDepth - 1; ++i) ok = json::array({std::move(ok)});
+    EXPECT_TRUE(utility()->saveTable(ok, "ok.json"));
+    EXPECT_EQ(utility()->loadTable("ok.json"), ok);
+
+    std::ofstream(platform::system::documentPath("deep.json")) << std::string(100000, '[') << std::string(100000, ']');
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(utility()->loadTable("deep.json"), std::nullopt);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("deep.json\tnested deeper than"), std::string::npos);
+
+    for (const char* mode : {"", "ctime"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Utility::makeTimeStamp(std::string(100000, '1'), mode), std::nullopt);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("longer than a date and time"), std::string::npos);
+    }
+    const std::string padded = std::string(Utility::kMaxTimeStampText - 25, ' ') + "2024-05-01T08:00:00+00:00";
+    EXPECT_EQ(Utility::makeTimeStamp(padded), 1714550400);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
 #include "tests/menus/MenuFixture.h"
@@ -314,3 +316,46 @@ TEST_F(LevelSelectTest, FreePlayTilesAreAllOpenAndShowNoProgress) {
 }
 
 }  // namespace
+
+// The menus on screens whose shape crops the design: after the real start-up, so the
+// screen metrics are those of the device.
+TEST_F(LevelSelectTest, MenusFollowTheVisibleEdgesOnCroppedScreens) {
+    struct Case {
+        testing_support::DeviceOptions device;
+        double left, top, right, bottom;  // visible edges in content units
+        bool tablet;
+    } cases[] = {
+        {{"iPhone OS", "iPad", 2048, 1536}, 80.0 / 3, 0, 480 - 80.0 / 3, 320, true},  // columns cropped
+        {{"Android", "Phone", 2400, 1080}, 0, 52, 480, 268, false},                   // rows cropped
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device.model);
+        bootApp(c.device);
+        app::startup();
+        advance(20);
+        ASSERT_DOUBLE_EQ(g().screenOffsetW / 2, c.left);
+        const double iconY = std::floor(c.top + 17.5) + 3;
+        const double bar = std::floor(c.bottom) - 27;
+
+        open("menu");
+        EXPECT_DOUBLE_EQ(g().iconHome->x, c.left + 20);
+        EXPECT_DOUBLE_EQ(g().iconHome->y, iconY);
+        EXPECT_DOUBLE_EQ(g().iconSettings->x, c.left + 54);
+        EXPECT_DOUBLE_EQ(g().iconSettings->y, iconY);
+        EXPECT_DOUBLE_EQ(images("images/menu_bottom.png").at(0)->y, bar);
+        auto freePlay = images("images/button_freePlay.png").at(0);
+        EXPECT_DOUBLE_EQ(freePlay->y, std::floor(c.bottom) - 27.5);
+        EXPECT_DOUBLE_EQ(freePlay->x, 480.0 / 14 * 1.5 + (c.tablet ? 20 : 0));
+
+        // Mission 2 with its first round still locked: the dog warns from the right edge.
+        open("menu_category_2");
+        EXPECT_DOUBLE_EQ(g().iconBack->x, c.left + 20);
+        EXPECT_DOUBLE_EQ(g().iconBack->y, iconY);
+        EXPECT_DOUBLE_EQ(g().iconSettings->x, c.left + 54);
+        EXPECT_DOUBLE_EQ(images("images/menu_bottom.png").at(0)->y, bar);
+        advance(600);
+        auto dog = images("images/polly_warning.png").at(0);
+        EXPECT_DOUBLE_EQ(dog->x, std::floor(c.right) - 68.5);
+        EXPECT_DOUBLE_EQ(dog->y, std::floor(c.bottom) - 91.5);
+    }
+}

@@ -134,3 +134,42 @@ TEST_F(MiniGameResultTest, PressLiftedOutsideLeavesTheButtonDimAndDoesNothing) {
             EXPECT_DOUBLE_EQ(o["alpha"], 0.5);
         }
 }
+
+TEST_F(MiniGameResultTest, HomeAndReplayWithoutAMissionSayWhyAndStay) {
+    ensureScene("menu_category_1");
+    ensureScene("minigame_1");
+    for (const char* image : {"images/gameover_buttonHome.png", "images/gameover_buttonReplay.png"}) {
+        SCOPED_TRACE(image);
+        engine().scenes().removeAll();
+        app::g().category = std::nullopt;
+        app::g().miniGame_number = std::nullopt;
+        scenes::switchTo("gameOver_miniGame");
+        testing::internal::CaptureStderr();
+        release(image);
+        advance(100);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(sceneName(), "gameOver_miniGame");
+        EXPECT_NE(log.find("the screen stays"), std::string::npos) << log;
+    }
+}
+
+TEST_F(MiniGameResultTest, TheRowActsOnceHoweverQuicklyItIsPressedAgain) {
+    auto& g = app::g();
+    g.free_play_mode = false;
+    g.currentRound = "2_12";
+    g.category = 3;
+    scenes::switchTo("gameOver_miniGame");
+    double nx = 0, hx = 0, y = 0;
+    for (const auto& o : sim::dumpObjects()) {
+        if (o.value("image", "") == "images/gameover_buttonNext.png") nx = o["x"], y = o["y"];
+        if (o.value("image", "") == "images/gameover_buttonHome.png") hx = o["x"];
+    }
+    for (double x : {nx, nx, hx}) {
+        touch(TouchPhase::Began, x, y);
+        touch(TouchPhase::Ended, x, y);
+        advance(10);
+    }
+    advance(100);
+    EXPECT_EQ(sceneName(), "menu");
+    EXPECT_EQ(slides, (std::vector<std::pair<int, std::string>>{{2, "snap"}}));
+}

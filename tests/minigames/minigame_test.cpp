@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Offscreen.h"
 #include "tests/support/GameFixture.h"
 
 using namespace platform;
@@ -89,6 +90,37 @@ TEST_F(MinigameTest, CrashShakesTheViewForAMomentThenShowsTheResult) {
     advance(200);
     EXPECT_EQ(sceneName(), "gameOver_miniGame");
     EXPECT_EQ(app::g().score, 0);
+}
+
+// The shake moves the whole view up to 10 units each way: what it uncovers at the screen's
+// edges is sky and ground, never the black behind the scene.
+TEST_F(MinigameTest, ShakeUncoversNoBlackAtTheEdges) {
+    render::Offscreen off(960, 640);
+    ASSERT_TRUE(off.ok());
+    scenes::switchTo("minigame_2");
+    advance(100);
+    press(240, 160);
+    Group* view = engine().scenes().current()->view();
+    for (int i = 0; i < 400 && view->x == 0 && view->y == 0; ++i) advance(10);
+    ASSERT_TRUE(view->x != 0 || view->y != 0) << "no crash";
+    const auto blackAtEdges = [&] {
+        off.render();
+        const auto p = off.pixels();
+        int black = 0;
+        const auto check = [&](int x, int y) {
+            const auto v = p.at(x, y);
+            black += ((v >> 16) & 255) < 24 && ((v >> 8) & 255) < 24 && (v & 255) < 24;
+        };
+        for (int x = 0; x < p.width; ++x) check(x, 0), check(x, p.height - 1);
+        for (int y = 0; y < p.height; ++y) check(0, y), check(p.width - 1, y);
+        return black;
+    };
+    for (double dx : {-10.0, 10.0})
+        for (double dy : {-10.0, 10.0}) {
+            view->x = dx;
+            view->y = dy;
+            EXPECT_EQ(blackAtEdges(), 0) << "view shaken to " << dx << ", " << dy;
+        }
 }
 
 TEST_F(MinigameTest, CookieCourseHasNoSolidWallsAndScoresCookies) {

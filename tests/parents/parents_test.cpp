@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "app/Globals.h"
 #include "parents/DashboardFrame.h"
 #include "platform/native/headless/HeadlessNative.h"
+#include "platform/render/Offscreen.h"
 #include "tests/support/GameFixture.h"
 #include "tools/sim/SimSession.h"
 
@@ -37,6 +39,7 @@ public:
         return v;
     }
     void update(double now) override { inner->update(now); }
+    bool busy() const override { return inner->busy(); }
     bool alertShowing() const override { return inner->alertShowing(); }
     bool pressAlertButton(int i) override { return inner->pressAlertButton(i); }
 };
@@ -255,11 +258,27 @@ TEST_F(ParentsTest, HomeLinksOpenTheirSettingOnceAndContactReportsAMissingMailHa
 }
 
 TEST_F(ParentsTest, BadAddressSettingsAreNotHandedToTheDesktop) {
-    for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "https://a.example/ x"}) {
+    for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "https://a.example/ x",
+                            "https://a.example/\"x", "https://a.example/<x>", "https://a.example/`x`",
+                            "mailto:a@example.com?attach=/etc/passwd", "mailto:a@example.com?cc=b@example.com",
+                            "mailto:a@example.com?bcc=b@example.com"}) {
         settings::set("website_1", bad);
         EXPECT_FALSE(parents::openAddress("website_1")) << bad;
     }
-    EXPECT_TRUE(recorder().drainOpened().empty());
+    settings::set("website_1", "mailto:a@example.com");
+    EXPECT_TRUE(parents::openAddress("website_1"));
+    ASSERT_EQ(recorder().drainOpened().size(), 1u);
+
+    // The contact's address is an address and nothing more.
+    scenes::switchTo("dashboard_home");
+    auto [cx, cy] = where("images/dashboard_contact.png");
+    for (const char* bad : {"support@example.com?attach=/etc/passwd", "support@example.com?cc=x@example.com",
+                            "a&bcc=x@example.com"}) {
+        settings::set("support_email", bad);
+        tap(cx, cy, 1);
+        advance(150);
+        EXPECT_TRUE(recorder().drainOpened().empty()) << bad;
+    }
 }
 
 TEST_F(ParentsTest, SoundtrackSwitchActsOnThePress) {
@@ -337,6 +356,81 @@ TEST_F(ParentsTest, AboutPageScrollViewSitsByDeviceAndLeavesWithThePage) {
         EXPECT_NE(text->text().find("Fry"), std::string::npos);
         scenes::switchTo("dashboard_home");
         EXPECT_EQ(named("scrollView_moreApps"), nullptr);
+    }
+}
+
+TEST_F(ParentsTest, AboutTextHasItsFiveBlocksAtAbout950Characters) {
+    scenes::switchTo("dashboard_about");
+    auto* scroll = dynamic_cast<ScrollView*>(named("scrollView_moreApps"));
+    ASSERT_NE(scroll, nullptr);
+    auto* text = dynamic_cast<Text*>(scroll->content().child(0).get());
+    ASSERT_NE(text, nullptr);
+    const std::string& t = text->text();
+    // Characters, not bytes: the typographic quotes take three bytes each.
+    const auto characters = std::count_if(t.begin(), t.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    EXPECT_GE(characters, 920);
+    EXPECT_LE(characters, 980);
+    // Five blocks separated by blank lines, with a blank line after the last.
+    ASSERT_GE(t.size(), 2u);
+    EXPECT_EQ(t.substr(t.size() - 2), "\n\n");
+    int blocks = 0;
+    for (std::size_t at = 0; at < t.size();) {
+        const std::size_t end = t.find("\n\n", at);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_GT(end, at) << "an empty block";
+        ++blocks;
+        at = end + 2;
+    }
+    EXPECT_EQ(blocks, 5);
+    EXPECT_EQ(t.find_first_of("'\""), std::string::npos) << "straight quotes in the about text";
+}
+
+// The five tabs first, then the five labels over them; each label's word centred on its tab.
+TEST_F(ParentsTest, TabLabelsLieOverAllTabsAndCentreOnTheirTabs) {
+    for (int pixelW : {960, 1024}) {
+        testing_support::DeviceOptions d;
+        d.pixelWidth = pixelW;
+        d.pixelHeight = pixelW == 960 ? 640 : 768;
+        bootWith(d);
+        scenes::switchTo("dashboard_about");
+        int lastTab = -1, firstLabel = 1 << 30, tabs = 0, labels = 0, i = 0;
+        for (const auto& o : sim::dumpObjects()) {
+            const std::string image = o.value("image", ""), name = o.value("name", "");
+            if (o["kind"] != "image" && o["kind"] != "group" &&
+                (name == "dashboard_home" || name == "dashboard_settings" || name == "dashboard_moreApps" ||
+                 name == "dashboard_about" || name == "menu_start")) {
+                lastTab = i;
+                ++tabs;
+            }
+            if (image.rfind("images/dashboard_tab", 0) == 0) {
+                firstLabel = std::min(firstLabel, i);
+                ++labels;
+            }
+            ++i;
+        }
+        EXPECT_EQ(tabs, 5);
+        EXPECT_EQ(labels, 5);
+        EXPECT_LT(lastTab, firstLabel) << "a tab is drawn over a label";
+
+        if (!assetsBuilt()) continue;
+        using parents::Tab;
+        const std::pair<Tab, const char*> shown[] = {{Tab::Home, "images/dashboard_tabOff_home.png"},
+                                                     {Tab::Settings, "images/dashboard_tabOff_settings.png"},
+                                                     {Tab::MoreApps, "images/dashboard_tabOff_moreApps.png"},
+                                                     {Tab::About, "images/dashboard_tabOn_about.png"},
+                                                     {Tab::Exit, "images/dashboard_tabOff_exit.png"}};
+        for (const auto& [tab, path] : shown) {
+            const auto pic = render::readPng(std::string(TIBBLEROO_ASSET_DIR) + "/" + path);
+            ASSERT_TRUE(pic) << path;
+            int left = pic->width, right = -1;
+            for (int y = 0; y < pic->height; ++y)
+                for (int x = 0; x < pic->width; ++x)
+                    if ((pic->at(x, y) >> 24) > 64) left = std::min(left, x), right = std::max(right, x);
+            ASSERT_GE(right, left) << path << " is empty";
+            // The label is 82 units wide, centred at its x; the file is drawn at 1 pixel a unit.
+            const double inkCentre = where(path).first - 41 + (left + right + 1) / 2.0 * 82 / pic->width;
+            EXPECT_NEAR(inkCentre, parents::tabGeometry(tab).centreX, 1.5) << path << " at " << pixelW;
+        }
     }
 }
 

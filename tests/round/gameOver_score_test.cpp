@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Startup.h"
 #include "platform/Platform.h"
 #include "tests/round/StubScenes.h"
 #include "tests/support/GameFixture.h"
@@ -239,6 +240,32 @@ TEST_F(ResultScreenTest, ButtonsLeadToTheirTargetsInBothModes) {
     }
 }
 
+TEST_F(ResultScreenTest, TheRowActsOnceHoweverQuicklyItIsPressedAgain) {
+    struct Case {
+        double first, second;  // x of the two buttons released within 40 ms
+        const char *scene, *roundAfter;
+    } cases[] = {
+        {365, 365, "game", "2_6"},  // Next twice: one round on, never two
+        {365, 240, "game", "2_6"},
+        {240, 365, "menu_category_3", "2_5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        reboot();
+        won(0, 10);
+        open();
+        advanceTo(2000);
+        for (double x : {c.first, c.second}) {
+            touch(platform::TouchPhase::Began, x, kRowY);
+            touch(platform::TouchPhase::Ended, x, kRowY);
+            advance(10);
+        }
+        advance(100);
+        EXPECT_EQ(sceneName(), c.scene);
+        EXPECT_EQ(app::g().currentRound, c.roundAfter);
+    }
+}
+
 TEST_F(ResultScreenTest, ReleaseActsWhereverTheTouchBeganAndLeavingDiscardsTheRound) {
     engine().scenes().switchTo("game");
     auto* roundBefore = engine().scenes().find("game");
@@ -269,23 +296,38 @@ TEST_F(ResultScreenTest, TallPhonesAndTabletsMoveTheBoardAndTheRow) {
     struct Case {
         testing_support::DeviceOptions device;
         bool tablet;
-        double rowOffset, boardY;
+        double rowOffset, boardY, boardX, streamerY;
     };
     const Case cases[] = {
-        {{"Android", "Phone", 960, 640}, false, -5, 142},
-        {{"Android", "Phone", 2400, 1080}, false, 0, 152},
-        {{"iPhone OS", "iPad", 2048, 1536}, true, 20, 142},
+        {{"Android", "Phone", 960, 640}, false, -5, 142, 365, 38},
+        // 20:9: rows cropped, 52 units top and bottom.
+        {{"Android", "Phone", 2400, 1080}, false, 0, 152, 365, 90},
+        // 4:3: columns cropped, 26.67 units each side; the board keeps 15 units to the edge.
+        {{"iPhone OS", "iPad", 2048, 1536}, true, 20, 142, 338, 38},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device.model + " " + std::to_string(c.device.pixelWidth));
         reboot(c.device);
-        app::g().isTablet = c.tablet;
+        app::startup();  // the screen metrics and the tablet flag, cropped as on the device
+        setGlobals();
+        EXPECT_EQ(app::g().isTablet, c.tablet);
         app::g().roundFailed = "yes";
         open();
         EXPECT_DOUBLE_EQ(app::g().title_topSpace, c.rowOffset);
         EXPECT_DOUBLE_EQ(named("button_home")->y, 320.0 / 13 * 10.8 + c.rowOffset);
         EXPECT_DOUBLE_EQ(named("chalkboard")->y, c.boardY);
-        EXPECT_DOUBLE_EQ(named("chalkboard")->x, 365);
+        EXPECT_DOUBLE_EQ(named("chalkboard")->x, c.boardX);
+        std::vector<platform::Image*> streamers;
+        for (const auto& layer : view()->children())
+            if (auto* grp = dynamic_cast<platform::Group*>(layer.get()))
+                for (const auto& o : grp->children())
+                    if (auto* img = dynamic_cast<platform::Image*>(o.get());
+                        img && img->path == "images/score_streamers.png")
+                        streamers.push_back(img);
+        ASSERT_EQ(streamers.size(), 2u);
+        for (auto* st : streamers) EXPECT_DOUBLE_EQ(st->y, c.streamerY);
+        EXPECT_DOUBLE_EQ(streamers[1]->x, app::g().screenOffsetW / 2 + 55);  // the left pair
+        EXPECT_DOUBLE_EQ(streamers[0]->x, c.boardX + 115 - 55);              // the right pair
     }
 }
 

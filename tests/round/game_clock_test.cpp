@@ -201,7 +201,36 @@ TEST_F(ClockTest, APauseDuringTheLastFeedbackDoesNotHoldTheEndOfTheRound) {
     EXPECT_EQ(sceneName(), "gameOver_score");
     EXPECT_EQ(overlay(), "");
     EXPECT_EQ(app::g().roundFailed, "false");
-    EXPECT_DOUBLE_EQ(platform::audio().masterVolume(), 0);  // only the overlay's buttons restore it
+    // The overlay went with the round: the sound it silenced is back for what follows.
+    EXPECT_DOUBLE_EQ(platform::audio().masterVolume(), 1);
+}
+
+TEST_F(ClockTest, UnderThePauseOverlayTheRoundTakesNoAnswerUntilPlay) {
+    for (bool correct : {true, false}) {
+        SCOPED_TRACE(correct ? "after a right answer" : "after a wrong one");
+        startRound("1_1");
+        reachFirstQuestion();
+        answer(true);
+        const int score = *app::g().totalScore;
+        tapCard(correct);
+        pressPause();
+        advance(600);  // the next-question step runs beneath the overlay
+        ASSERT_EQ(overlay(), "pauseScreen");
+        ASSERT_NE(named("correct"), nullptr);
+        EXPECT_TRUE(showing("protectionScreen_2"));
+        const int before = *app::g().totalScore;
+        EXPECT_EQ(before, correct ? score + 10 : score - 10);
+        tapCard(true);
+        advance(600);
+        EXPECT_EQ(*app::g().totalScore, before);  // the tap never reached the card
+        pressPlay();
+        advance(100);
+        EXPECT_EQ(overlay(), "");
+        EXPECT_FALSE(showing("protectionScreen_2"));
+        tapCard(true);
+        EXPECT_EQ(*app::g().totalScore, before + 10);
+        engine().scenes().removeAll();
+    }
 }
 
 TEST_F(ClockTest, PauseButtonActsOnReleaseAnywhereAndOnlyOnceItsLayerShows) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Startup.h"
 #include "tests/round/RoundFixture.h"
 
 using platform::Sprite;
@@ -377,4 +378,40 @@ TEST_F(RoundTest, MissingWordAssetsLeaveARoundThatStillPlays) {
     advance(2100);
     EXPECT_EQ(sceneName(), "gameOver_score");
     EXPECT_EQ(app::g().totalScore, 100);
+}
+
+// A start-up while a round runs, then the round again: the first round's steps are gone
+// with the registry start-up replaced, so the new round asks its first word once.
+TEST_F(RoundTest, AStartUpDuringARoundLeavesNoStepOfItBehind) {
+    startRound("1_1");
+    app::startup();
+    t0_ = engine().now();
+    engine().scenes().switchTo("game");
+    advance(4208.85);
+    EXPECT_NE(wordOnScreen(), 0);
+    for (int i = 0; i < 10; ++i) answer(true);
+    advance(3000);
+    EXPECT_EQ(sceneName(), "gameOver_score");
+    EXPECT_EQ(app::g().totalScore, 100);
+}
+
+// Should a round's steps ever fire twice (here: its registry forgotten, not cancelled, and
+// the round entered again), the second randomizer finds the words used up and the
+// question step asks nothing instead of reading before its table.
+// The registries replaced without a cancel (as start-up once did) leave the first entry's
+// steps to their owner: they end with the scene, so the new entry's step runs once and
+// finds its words.
+TEST_F(RoundTest, ARoundEnteredAgainAsksItsWordsOnce) {
+    ensureScene("elsewhere");
+    startRound("1_1");
+    app::g().timerStash = {};
+    app::g().transitionStash = {};
+    engine().scenes().switchTo("elsewhere");
+    t0_ = engine().now();
+    engine().scenes().switchTo("game");
+    testing::internal::CaptureStderr();
+    advance(4208.85);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("no word left to ask"), std::string::npos) << log;
+    EXPECT_EQ(sceneName(), "game");
 }

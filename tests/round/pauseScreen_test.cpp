@@ -158,11 +158,11 @@ TEST_F(PauseTest, ReplayCancelsEverythingWithoutAClickAndStartsTheRoundOver) {
     EXPECT_EQ(app::g().free_play_mode, false);
 }
 
-TEST_F(PauseTest, RoundLeavingByItselfUnderTheOverlayDiscardsItAndLeavesTheSoundOff) {
+TEST_F(PauseTest, RoundLeavingByItselfUnderTheOverlayDiscardsItAndBringsTheSoundBack) {
     pause();
     engine().scenes().switchTo("menu_category_2");  // as the round's own end step would
     EXPECT_EQ(overlay(), "");
-    EXPECT_DOUBLE_EQ(master(), 0);
+    EXPECT_DOUBLE_EQ(master(), 1);
 }
 
 TEST_F(PauseTest, TabletLowersTheButtonRow) {

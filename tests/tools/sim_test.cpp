@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "tests/support/GameFixture.h"
 #include "tools/sim/SimSession.h"
 
@@ -46,4 +50,94 @@ TEST_F(SimTest, StoreAndDumpShowWhatTheGameHas) {
     EXPECT_EQ(objs[0]["x"], 100.0);
     EXPECT_EQ(objs[0]["w"], 20.0);
     EXPECT_EQ(run("alert")["alert"], nullptr);
+}
+
+// Whatever bytes a line holds, the runner answers with an error line that can be written
+// out as JSON, and goes on.
+TEST_F(SimTest, BytesThatAreNotUtf8AreAnsweredAndEchoedPrintably) {
+    for (const std::string bad : {"\xff", "goto \xff", "get \xff", "set \xff 1", "set fontName_1 \"\xff\"",
+                                  "touch \xfe 1 2", "advance \xff"}) {
+        const auto r = run(bad);
+        EXPECT_TRUE(r.contains("error")) << bad;
+        EXPECT_NO_THROW((void)r.dump()) << bad;
+    }
+    EXPECT_EQ(run("\xff")["error"], "unknown command: \\xff");
+    EXPECT_EQ(run("advance 10")["ok"], true);
+}
+
+TEST_F(SimTest, OutsideNumbersAreCheckedBeforeTheyBecomeIntegers) {
+    struct Case {
+        const char* line;
+        const char* error;  // empty: accepted
+    } cases[] = {
+        {"tap 10 10 1e300", "tap needs X Y COUNT with COUNT from 1 to 1000"},
+        {"tap 10 10 1000", ""},
+        {"alert-press 1e300", "no alert button 1e+300"},
+        {"alert-press -1e300", "no alert button -1e+300"},
+        {"set totalScore 1e300", "set: out of range for totalScore"},
+        {"set category 2147483648", "set: out of range for category"},
+        {"set category -2147483648", ""},
+        {"set pet 2.5", ""},
+        {"set screenH -1e300", "set: out of range for screenH"},
+        {"set viewableScreenW 1e7", "set: out of range for viewableScreenW"},
+        {"set viewableScreenW 500", ""},
+        {"advance 1e300", "advance: the virtual clock runs to 1e13 ms at most"},
+        {"touch began 1e300 -1e300", ""},
+        {"touch ended 1e300 -1e300", ""},
+    };
+    for (const auto& c : cases) {
+        const auto r = run(c.line);
+        if (*c.error)
+            EXPECT_EQ(r.value("error", ""), c.error) << c.line;
+        else
+            EXPECT_EQ(r.value("ok", false), true) << c.line << ": " << r.dump();
+    }
+    EXPECT_EQ(run("get category")["category"], -2147483648);
+    EXPECT_EQ(run("get pet")["pet"], 2);
+}
+
+TEST_F(SimTest, SetRefusesValuesNestedTooDeep) {
+    const auto r = run("set deep " + std::string(5000, '[') + std::string(5000, ']'));
+    EXPECT_EQ(r.value("error", ""), "set: JSON nested deeper than 100");
+    EXPECT_EQ(run("get deep")["deep"], nullptr);
+    EXPECT_EQ(run("set shallow [[[1]]]")["ok"], true);
+}
+
+// A long advance skips the frames in which nothing can happen, so it answers at once,
+// while every timer still fires in the frame that reaches its due time.
+TEST_F(SimTest, LongAdvancesSkipIdleFramesButNotTimers) {
+    std::vector<double> fired;
+    platform::timer::schedule(1000, [&](const platform::TimerEvent&) { fired.push_back(engine().now()); });
+    platform::timer::schedule(
+        86'400'000.0, [&](const platform::TimerEvent&) { fired.push_back(engine().now()); }, 2);
+    EXPECT_EQ(run("advance 1e12")["ok"], true);
+    EXPECT_EQ(run("scene")["t"], 1e12);
+    const auto frameAt = [](double due) { return std::ceil(due / platform::kFrameMs - 1e-6) * platform::kFrameMs; };
+    ASSERT_EQ(fired.size(), 3u);
+    EXPECT_DOUBLE_EQ(fired[0], frameAt(1000));
+    EXPECT_NEAR(fired[1], 86'400'000.0, platform::kFrameMs);
+    EXPECT_NEAR(fired[2], 2 * 86'400'000.0, platform::kFrameMs);
+    EXPECT_EQ(run("advance 1e13").value("error", ""), "advance: the virtual clock runs to 1e13 ms at most");
+}
+
+// The game's scenes, with its looping music, over a long advance: quick, and the round's
+// count-up of a score as large as an int holds does not overflow.
+TEST_F(SimTest, TheGameRunsLongAdvancesAndHugeScores) {
+    if (!assetsBuilt()) GTEST_SKIP() << "no asset pack";
+    EXPECT_EQ(run("start")["ok"], true);
+    EXPECT_EQ(run("advance 1e11")["ok"], true);
+    EXPECT_EQ(run("scene")["scene"], "menu_start");
+    EXPECT_EQ(run("set currentRound \"1_1\"")["ok"], true);
+    EXPECT_EQ(run("set totalScore 2147483647")["ok"], true);
+    EXPECT_EQ(run("set player_time 2147483647")["ok"], true);
+    EXPECT_EQ(run("set roundFailed \"false\"")["ok"], true);
+    EXPECT_EQ(run("goto gameOver_score")["ok"], true);
+    EXPECT_EQ(run("advance 100000")["ok"], true);
+    for (const char* minigame : {"minigame_1", "minigame_4"}) {
+        EXPECT_EQ(run(std::string("goto ") + minigame)["ok"], true);
+        EXPECT_EQ(run("press 1e300 -1e300")["ok"], true);
+        EXPECT_EQ(run("advance 3000")["ok"], true);
+        EXPECT_EQ(run("press -1e300 1e300")["ok"], true);
+        EXPECT_EQ(run("advance 3000")["ok"], true);
+    }
 }

@@ -399,14 +399,15 @@ void puppy(cairo_t* cr, Rgb fur, Rgb ears, Rgb belly, bool spots) {
 
 }  // namespace
 
-void pet(cairo_t* cr, int n, double x, double y, double s) {
+void pet(cairo_t* cr, int n, double x, double y, double s, bool shadow) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, s / 200, s / 200);
-    // Soft shadow every pet stands on.
-    ellipse(cr, 100, 188, 62, 9);
-    setColour(cr, {0, 0, 0, 0.18});
-    cairo_fill(cr);
+    if (shadow) {
+        ellipse(cr, 100, 188, 62, 9);
+        setColour(cr, {0, 0, 0, 0.18});
+        cairo_fill(cr);
+    }
     switch (n) {
         case 1: {  // squirrel with an acorn
             Rgb fur = hex("#d9782d");
@@ -820,10 +821,17 @@ void cryingBoy(cairo_t* cr, double w, double h) {
 void stretchingDad(cairo_t* cr, double w, double h) {
     cairo_save(cr);
     fitFrame(cr, 0, 0, w, h, 231, 473);
+    // The page puts this tall picture's top far above the screen, by more on wider screens:
+    // Dad is drawn smaller, standing on the bottom edge, so his head stays in sight on
+    // screens up to 2:1 and only his raised hands leave the top.
+    const double k = 0.7;
+    cairo_translate(cr, 115.5, 470);
+    cairo_scale(cr, k, k);
+    cairo_translate(cr, -115.5, -470);
     const double lw = 4;
     Rgb skin = hex("#f1c096");
     Rgb pyjama = hex("#6fa8dc");
-    // Arms stretched up: the top of the picture stays above the screen edge.
+    // Arms stretched up.
     for (int s = -1; s <= 1; s += 2) {
         cairo_move_to(cr, 115 + s * 40, 250);
         cairo_curve_to(cr, 115 + s * 80, 200, 115 + s * 85, 120, 115 + s * 60, 40);

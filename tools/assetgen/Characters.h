@@ -22,8 +22,9 @@ void dogFront(cairo_t* cr, double x, double y, double w, double h, const DogPose
 // Polly standing side-on, facing right, fitted into (x, y, w, h).
 void dogSide(cairo_t* cr, double x, double y, double w, double h, const DogPose& pose);
 
-// Pet n (1..16) fitted into a square box of side s at (x, y).
-void pet(cairo_t* cr, int n, double x, double y, double s);
+// Pet n (1..16) fitted into a square box of side s at (x, y), standing on a soft shadow
+// unless told not to (a picture that spins must not carry its shadow round with it).
+void pet(cairo_t* cr, int n, double x, double y, double s, bool shadow = true);
 
 void cryingBoy(cairo_t* cr, double w, double h);
 void stretchingDad(cairo_t* cr, double w, double h);

@@ -1,5 +1,7 @@
 // Every single picture of the pack (sprite sheets and word cards live apart).
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ArtKit.h"
 #include "Characters.h"
@@ -156,8 +158,8 @@ void room(cairo_t* cr, double w, double h, bool night) {
         for (int x = (y / 28) % 2 * 14 + 8; x < w; x += 28) ellipse(cr, x, y, 3, 3);
     setColour(cr, {1, 1, 1, 0.18});
     cairo_fill(cr);
-    // Window.
-    double wx = w * 0.62, wy = h * 0.2, ww = 110, wh = 90;
+    // Window, on the left wall: the bed stands on the right.
+    double wx = 16, wy = h * 0.22, ww = 80, wh = 80;
     roundRect(cr, wx, wy, ww, wh, 6);
     fillVertical(cr, wy, wy + wh, night ? hex("#1f2a5c") : hex("#6cc3f5"),
                  night ? hex("#3b4c8c") : hex("#c8ecff"));
@@ -190,6 +192,46 @@ void room(cairo_t* cr, double w, double h, bool night) {
     // Rug.
     ellipse(cr, w * 0.5, h * 0.9, 120, 18);
     fill(cr, hex("#e86a8a"));
+    outline(cr, 2);
+    // Dad's big bed fills the right of the room, seen a little from above, its foot towards
+    // the middle. The page lays the dog out from the top of the screen and this picture from
+    // the bottom, so the dog's paws land 50 units apart on different screens: the sheet
+    // reaches from high on the wall to near the floor, and the dog stands on it on every screen.
+    const double foot = 196, sheetTop = 92, sheetFront = 250;
+    roundRect(cr, foot + 4, sheetFront + 14, w - foot + 10, 26, 6);  // frame
+    fillVertical(cr, sheetFront + 14, sheetFront + 40, hex("#b5743c"), hex("#7a4a22"));
+    outline(cr, 2.5);
+    roundRect(cr, foot + 16, sheetFront + 36, 12, 14, 3);  // a leg
+    fill(cr, hex("#7a4a22"));
+    outline(cr, 2);
+    roundRect(cr, foot, sheetFront - 4, w - foot + 10, 26, 10);  // mattress side
+    fillVertical(cr, sheetFront - 4, sheetFront + 22, hex("#e8f0ff"), hex("#b9c9ea"));
+    outline(cr, 2.5);
+    cairo_move_to(cr, foot + 26, sheetTop);  // the sheet, narrowing away from us
+    cairo_line_to(cr, w + 5, sheetTop);
+    cairo_line_to(cr, w + 5, sheetFront + 4);
+    cairo_line_to(cr, foot, sheetFront + 4);
+    cairo_close_path(cr);
+    fillVertical(cr, sheetTop, sheetFront, hex("#e4f0ff"), hex("#c3d6f6"));
+    outline(cr, 2.5);
+    for (double y = sheetTop + 12; y < sheetFront - 6; y += 22)  // little stars on the sheet
+        for (double x = foot + 30 + std::fmod(y, 44) / 2; x < w; x += 44) starPath(cr, x, y, 3.2, 1.4);
+    fill(cr, {1, 1, 1, 0.9});
+    cairo_new_path(cr);
+    for (int i = 1; i < 4; ++i) {  // soft creases
+        const double y = sheetTop + i * (sheetFront - sheetTop) / 4;
+        cairo_move_to(cr, foot + 40 - i * 6, y);
+        quadTo(cr, foot + 120, y + 8, foot + 190, y - 2);
+    }
+    outline(cr, 1.5, {0.55, 0.62, 0.8, 0.5});
+    roundRect(cr, w - 70, sheetTop + 18, 62, 34, 14);  // pillow
+    fillVertical(cr, sheetTop + 18, sheetTop + 52, kWhite, hex("#e6ecf8"));
+    outline(cr, 2.5);
+    roundRect(cr, foot - 14, sheetTop + 50, 20, sheetFront - sheetTop - 2, 7);  // footboard
+    fillVertical(cr, sheetTop + 50, sheetFront + 48, hex("#c98b52"), hex("#8a5228"));
+    outline(cr, 2.5);
+    ellipse(cr, foot - 4, sheetTop + 46, 9, 9);
+    fillRadial(cr, foot - 6, sheetTop + 43, 9, hex("#e0a86a"), hex("#9a6332"));
     outline(cr, 2);
 }
 
@@ -411,13 +453,16 @@ void keyShape(cairo_t* cr, double len, double ringR, double lw) {
 }
 
 // Tab labels sit on the white tabs of the parents' frame, so they are dark: the
-// page on show in the frame's own blue, the others in a quieter grey-blue.
-void tab(cairo_t* cr, const std::string& label, bool on) {
-    Font f = fitFont(cr, label, {"Lato", true, 11}, 78, 9.5);
+// page on show in the frame's own blue, the others in a quieter grey-blue. The frame
+// places each label `shift` units right of its tab's centre, so the word is drawn that
+// far left of the picture's middle and stands centred on its tab.
+void tab(cairo_t* cr, const std::string& label, bool on, double shift) {
+    const double cx = 41 - shift;
+    Font f = fitFont(cr, label, {"Lato", true, 11}, 2 * cx - 4, 9.5);
     double xh = xHeight(cr, f);
-    textOnBaseline(cr, label, 41, 5.5 + xh * 0.75, f, {on ? hex("#1d6bc6") : hex("#5a6b85"), kInk, 0, {}, 0});
+    textOnBaseline(cr, label, cx, 5.5 + xh * 0.75, f, {on ? hex("#1d6bc6") : hex("#5a6b85"), kInk, 0, {}, 0});
     if (on) {
-        roundRect(cr, 24, 10.4, 34, 1.6, 0.8);
+        roundRect(cr, cx - 17, 10.4, 34, 1.6, 0.8);
         fill(cr, hex("#ffb020"));
         cairo_new_path(cr);
     }
@@ -484,6 +529,69 @@ void missionSlide(cairo_t* cr, int m, bool overlay) {
     text(cr, std::to_string(m), 34, 32, displayFont(28), kButtonText);
 }
 
+// The rescue cage's domed roof, in units of the cage front picture (277 x 181): its inner
+// edge is the cubic from the right end over two control points to the left end.
+constexpr double kRoofInner[4][2] = {{259, 52}, {240, 14}, {37, 14}, {18, 52}};
+constexpr double kRoofLine = 3;  // outline width of the roof
+// The rescue shows the pet (200 x 200) 16 units above the cage's centre, both centred
+// across: pet picture (0, 0) lies at cage (38.5, -25.5).
+constexpr double kPetInCageX = 277 / 2.0 - 100, kPetInCageY = 181 / 2.0 - 16 - 100;
+// Pets stand with their feet about here in their picture; they shrink towards this point.
+constexpr double kPetFeetX = 100, kPetFeetY = 192;
+
+// The lowest point of the roof's inner edge over cage x, or a very low value outside the dome.
+double roofBottomAt(double cageX) {
+    double best = -1e9;
+    for (int i = 0; i <= 2000; ++i) {
+        const double t = i / 2000.0, u = 1 - t;
+        const double w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+        double x = 0, y = 0;
+        for (int k = 0; k < 4; ++k) x += w[k] * kRoofInner[k][0], y += w[k] * kRoofInner[k][1];
+        if (std::abs(x - cageX) < 0.75) best = std::max(best, y);
+    }
+    return best;
+}
+
+// The scale (at most 1, about the feet) at which pet n sits wholly under the cage roof,
+// so no ear or tail pokes through it. The pet is drawn once at 2 pixels a unit on a
+// scratch canvas with room around it, and every inked pixel is tested.
+double petScaleUnderRoof(int n) {
+    constexpr int kPad = 50, kRes = 2, kSide = (200 + 2 * kPad) * kRes;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kSide, kSide);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, kRes, kRes);
+    cairo_translate(cr, kPad, kPad);
+    pet(cr, n, 0, 0, 200, false);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    struct Point {
+        double x, y;
+    };
+    std::vector<Point> ink;
+    for (int j = 0; j < kSide; ++j)
+        for (int i = 0; i < kSide; ++i)
+            if (data[j * stride + i] > 0) ink.push_back({(i + 0.5) / kRes - kPad, (j + 0.5) / kRes - kPad});
+    cairo_surface_destroy(surface);
+    double floor[400];
+    for (int cx = 0; cx < 400; ++cx) floor[cx] = roofBottomAt(cx - 60) + kRoofLine / 2 + 2;
+    for (double k = 1; k > 0.5; k -= 0.01) {
+        bool fits = true;
+        for (const Point& p : ink) {
+            const double x = kPetFeetX + (p.x - kPetFeetX) * k + kPetInCageX;
+            const double y = kPetFeetY + (p.y - kPetFeetY) * k + kPetInCageY;
+            const int column = static_cast<int>(std::lround(x)) + 60;
+            if (column >= 0 && column < 400 && y < floor[column]) {
+                fits = false;
+                break;
+            }
+        }
+        if (fits) return k;
+    }
+    return 0.5;
+}
+
 }  // namespace
 
 const std::string& storyCaption(int page) {
@@ -496,6 +604,10 @@ const std::string& storyCaption(int page) {
     };
     return captions[(page - 1) % 5];
 }
+
+// The level tile writes its number 14 units below the scroll's centre in a big font:
+// slim rolls at the very ends of the 65-unit scroll leave the digits clear of the bottom roll.
+constexpr double kScrollRollHeight = 4.8, kScrollRollTop = 0.9, kScrollRollBottom = 65 - 0.9 - 4.8;
 
 std::vector<Picture> scenePictures() {
     std::vector<Picture> list;
@@ -522,17 +634,19 @@ std::vector<Picture> scenePictures() {
         text(cr, "also try", 27, 60, f, {kWhite, kInk, 2.5, {0, 0, 0, 0}, 0});
     });
     add("button_alsoTry_note.png", 96, 47, [](cairo_t* cr) {
-        roundRect(cr, 2, 2, 92, 34, 10);
-        cairo_move_to(cr, 70, 35);
-        cairo_line_to(cr, 82, 45);
-        cairo_line_to(cr, 80, 35);
+        // The note hangs below and left of the also-try button: its tail points up and
+        // right, at the button.
+        roundRect(cr, 2, 11, 92, 34, 10);
+        cairo_move_to(cr, 68, 12);
+        cairo_line_to(cr, 90, 1.5);
+        cairo_line_to(cr, 82, 12);
         fill(cr, kWhite);
         outline(cr, 1.8);
-        roundRect(cr, 3, 3, 90, 32, 9);
+        roundRect(cr, 3, 12, 90, 32, 9);
         fill(cr, kWhite);
         cairo_new_path(cr);
-        text(cr, "Tap twice", 48, 12, displayFont(11), {hex("#5a3fd0"), kInk, 0, {}, 0});
-        text(cr, "to open the store", 48, 25, displayFont(9.5), {kInk, kInk, 0, {}, 0});
+        text(cr, "Tap twice", 48, 21, displayFont(11), {hex("#5a3fd0"), kInk, 0, {}, 0});
+        text(cr, "to open the store", 48, 34, displayFont(9.5), {kInk, kInk, 0, {}, 0});
     });
     add("button_dashboard.png", 142, 35, [](cairo_t* cr) {
         glossyButton(cr, 1, 1, 140, 33, hex("#5aa0e8"));
@@ -789,13 +903,18 @@ std::vector<Picture> scenePictures() {
     });
     add("chalkboard.png", 200, 227, [](cairo_t* cr) { chalkboard(cr, 200, 227, false); });
     add("score_streamers.png", 110, 77, [](cairo_t* cr) {
+        // Drawn for the top-left corner; the right-hand copy is this mirrored. The board's
+        // caption stands below the inner end of the bunting, so everything below it stays
+        // within the outer 55 units: the ribbons hang down the screen's edge.
         const char* colours[] = {"#ff5a5f", "#ffd23f", "#3fa9f5", "#5bc85b", "#9b6cff"};
         for (int i = 0; i < 5; ++i) {
-            cairo_move_to(cr, 2 + i * 6, 2);
-            cairo_curve_to(cr, 30 + i * 14, 20 + i * 6, 40 + i * 10, 40 + i * 4, 95 - i * 8, 10 + i * 14);
+            auto ribbon = [&] {
+                cairo_move_to(cr, 4 + i * 7, 2);
+                cairo_curve_to(cr, 22 + i * 7, 22, -2 + i * 6, 38 + i * 3, 10 + i * 8, 52 + i * 5);
+            };
+            ribbon();
             outline(cr, 6);
-            cairo_move_to(cr, 2 + i * 6, 2);
-            cairo_curve_to(cr, 30 + i * 14, 20 + i * 6, 40 + i * 10, 40 + i * 4, 95 - i * 8, 10 + i * 14);
+            ribbon();
             outline(cr, 3.5, hex(colours[i]));
         }
         // Bunting along the top.
@@ -808,8 +927,8 @@ std::vector<Picture> scenePictures() {
             fill(cr, hex(colours[(i + 2) % 5]));
             outline(cr, 1.5);
         }
-        sparkle(cr, 70, 60, 6, hex("#ffd23f"));
-        sparkle(cr, 20, 55, 5, hex("#ff9fd0"));
+        sparkle(cr, 46, 38, 6, hex("#ffd23f"));
+        sparkle(cr, 24, 68, 5, hex("#ff9fd0"));
     });
     add("gameover_buttonReplay.png", 102, 47, wideButton(hex("#ff9f1c"), "Replay", 0));
     add("gameover_buttonHome.png", 102, 47, wideButton(hex("#3fa9f5"), "Home", 1));
@@ -824,7 +943,14 @@ std::vector<Picture> scenePictures() {
 
     // ------------------------------------------------------------ rescue
     for (int n = 1; n <= 16; ++n)
-        add("pet_" + std::to_string(n) + ".png", 200, 200, [n](cairo_t* cr) { pet(cr, n, 0, 0, 200); });
+        add("pet_" + std::to_string(n) + ".png", 200, 200, [n](cairo_t* cr) {
+            // The rescue spins this picture, so it carries no shadow; and it must fit in the cage.
+            const double k = petScaleUnderRoof(n);
+            cairo_translate(cr, kPetFeetX, kPetFeetY);
+            cairo_scale(cr, k, k);
+            cairo_translate(cr, -kPetFeetX, -kPetFeetY);
+            pet(cr, n, 0, 0, 200, false);
+        });
     add("background_saveAnimal.jpg", 480, 320, [](cairo_t* cr) {
         meadow(cr, 480, 320, 17);
         tree(cr, 50, 240, 80, hex("#5cb85c"));
@@ -865,11 +991,12 @@ std::vector<Picture> scenePictures() {
         cageBars(cr, 22, 255, 40, 160, 7, 4.5, hex("#d4dae6"));
         cairo_move_to(cr, 18, 45);
         cairo_curve_to(cr, 30, 0, 247, 0, 259, 45);
-        cairo_line_to(cr, 259, 52);
-        cairo_curve_to(cr, 240, 14, 37, 14, 18, 52);
+        cairo_line_to(cr, kRoofInner[0][0], kRoofInner[0][1]);
+        cairo_curve_to(cr, kRoofInner[1][0], kRoofInner[1][1], kRoofInner[2][0], kRoofInner[2][1],
+                       kRoofInner[3][0], kRoofInner[3][1]);
         cairo_close_path(cr);
         fillVertical(cr, 10, 52, hex("#f2f5fa"), hex("#a8b0bf"));
-        outline(cr, 3);
+        outline(cr, kRoofLine);
         roundRect(cr, 14, 150, 249, 16, 8);
         fillVertical(cr, 150, 166, hex("#e8383d"), hex("#a82028"));
         outline(cr, 3);
@@ -884,9 +1011,9 @@ std::vector<Picture> scenePictures() {
         roundRect(cr, 6, 6, 43, 53, 4);
         fillVertical(cr, 6, 59, hex("#fff4d6"), hex("#f2d9a2"));
         outline(cr, 2, hex("#9a6a35"));
-        for (double y : {4.0, 57.0}) {
-            roundRect(cr, 2, y, 51, 7, 3.5);
-            fillVertical(cr, y, y + 7, hex("#d9a066"), hex("#9a6332"));
+        for (double y : {kScrollRollTop, kScrollRollBottom}) {
+            roundRect(cr, 2, y, 51, kScrollRollHeight, kScrollRollHeight / 2);
+            fillVertical(cr, y, y + kScrollRollHeight, hex("#d9a066"), hex("#9a6332"));
             outline(cr, 1.8);
         }
     });
@@ -894,14 +1021,14 @@ std::vector<Picture> scenePictures() {
         roundRect(cr, 6, 6, 43, 53, 4);
         fillVertical(cr, 6, 59, hex("#e4e4e4"), hex("#bdbdbd"));
         outline(cr, 2, hex("#7a7a7a"));
-        for (double y : {4.0, 57.0}) {
-            roundRect(cr, 2, y, 51, 7, 3.5);
-            fillVertical(cr, y, y + 7, hex("#a8a8a8"), hex("#7a7a7a"));
+        for (double y : {kScrollRollTop, kScrollRollBottom}) {
+            roundRect(cr, 2, y, 51, kScrollRollHeight, kScrollRollHeight / 2);
+            fillVertical(cr, y, y + kScrollRollHeight, hex("#a8a8a8"), hex("#7a7a7a"));
             outline(cr, 1.8);
         }
         // A small padlock hangs on the top rod: the tile writes "Level" and its number
         // across the middle.
-        padlockIcon(cr, 45, 12, 6.5, hex("#ffd23f"));
+        padlockIcon(cr, 45, 9, 6.5, hex("#ffd23f"));
     });
     add("star.png", 12, 12, [](cairo_t* cr) { goldStar(cr, 6, 6.5, 5.6, 0.8); });
     const char* medals[] = {"#ffd23f", "#d4dae6", "#e09a5a"};
@@ -1269,14 +1396,20 @@ std::vector<Picture> scenePictures() {
         keyShape(cr, 48, 10, 1.8);
         cairo_restore(cr);
     });
-    const char* tabs[][2] = {
-        {"home", "HOME"}, {"settings", "SETTINGS"}, {"moreApps", "MORE APPS"}, {"about", "ABOUT"}};
-    for (auto& t : tabs) {
-        std::string name = t[0], label = t[1];
-        add("dashboard_tabOn_" + name + ".png", 82, 12, [label](cairo_t* cr) { tab(cr, label, true); });
-        add("dashboard_tabOff_" + name + ".png", 82, 12, [label](cairo_t* cr) { tab(cr, label, false); });
+    // With the label shifts of the parents' frame.
+    struct TabLabel {
+        const char *name, *label;
+        double shift;
+    };
+    for (TabLabel t : {TabLabel{"home", "HOME", 3}, TabLabel{"settings", "SETTINGS", 9},
+                       TabLabel{"moreApps", "MORE APPS", 3}, TabLabel{"about", "ABOUT", 14}}) {
+        std::string name = t.name, label = t.label;
+        add("dashboard_tabOn_" + name + ".png", 82, 12,
+            [label, t](cairo_t* cr) { tab(cr, label, true, t.shift); });
+        add("dashboard_tabOff_" + name + ".png", 82, 12,
+            [label, t](cairo_t* cr) { tab(cr, label, false, t.shift); });
     }
-    add("dashboard_tabOff_exit.png", 82, 12, [](cairo_t* cr) { tab(cr, "EXIT", false); });
+    add("dashboard_tabOff_exit.png", 82, 12, [](cairo_t* cr) { tab(cr, "EXIT", false, 18); });
     add("dashboard_quorvel.png", 181, 77, [](cairo_t* cr) {
         sun(cr, 36, 38, 18);
         ellipse(cr, 30, 36, 2.2, 2.8);

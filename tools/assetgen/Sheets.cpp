@@ -1,6 +1,6 @@
-// Sprite sheets. The animated figures' sheets follow their frame tables cell for
-// cell (the game cuts them with the same tables); the minigame sheets are plain
-// rows of equal frames.
+// Sprite sheets. The animated figures' sheets follow the game's own frame tables cell
+// for cell (animations/SheetLayouts.h, by which the game cuts them); the minigame sheets
+// are plain rows of equal frames.
 #include <cmath>
 #include <map>
 #include <utility>
@@ -8,6 +8,7 @@
 #include "ArtKit.h"
 #include "Characters.h"
 #include "Pack.h"
+#include "animations/SheetLayouts.h"
 
 namespace assetgen {
 
@@ -15,77 +16,14 @@ using namespace art;
 
 namespace {
 
-struct Cell {
-    int x, y;
-};
-
-struct FrameTable {
-    int sheetW, sheetH, frameW, frameH;
-    std::vector<Cell> frames;  // frame 1 first
-};
-
-FrameTable keyTable() {
-    FrameTable t{290, 60, 46, 56, {}};
-    int xs[] = {242, 194, 146, 98, 50, 2, 50, 98, 146, 194, 242};
-    for (int x : xs) t.frames.push_back({x, 2});
-    return t;
-}
-
-FrameTable lockTable() {
-    return {1412,
-            938,
-            233,
-            310,
-            {{1177, 314},
-             {942, 626},
-             {942, 314},
-             {707, 626},
-             {707, 314},
-             {1177, 2},
-             {942, 2},
-             {707, 2},
-             {472, 626},
-             {472, 314},
-             {472, 2},
-             {237, 626},
-             {237, 314},
-             {237, 2},
-             {2, 626},
-             {2, 314},
-             {2, 2}}};
-}
-
-FrameTable headbangTable() {
-    FrameTable t{100, 398, 96, 64, {}};
-    for (int i = 0; i < 6; ++i) t.frames.push_back({2, 332 - 66 * i});
-    return t;
-}
-
-FrameTable jumpingTable() {
-    FrameTable t{672, 196, 65, 95, {}};
-    for (int c = 9; c >= 0; --c) {
-        t.frames.push_back({2 + 67 * c, 99});
-        t.frames.push_back({2 + 67 * c, 2});
-    }
-    t.frames.push_back({605, 99});
-    return t;
-}
-
-FrameTable tailwagTable() {
-    FrameTable t{794, 69, 97, 65, {}};
-    for (int c = 7; c >= 0; --c) t.frames.push_back({2 + 99 * c, 2});
-    t.frames.push_back({695, 2});
-    return t;
-}
-
 // Draws each distinct cell once, with the picture of the first frame that uses it.
-Picture sheet(const std::string& path, FrameTable table,
+Picture sheet(const std::string& path, animations::SheetLayout table,
               std::function<void(cairo_t*, int frame, double w, double h)> drawFrame) {
     return {path, table.sheetW, table.sheetH,
             [table, drawFrame](cairo_t* cr) {
                 std::map<std::pair<int, int>, bool> done;
                 for (size_t i = 0; i < table.frames.size(); ++i) {
-                    Cell c = table.frames[i];
+                    const animations::Cell c = table.frames[i];
                     if (done[{c.x, c.y}]) continue;
                     done[{c.x, c.y}] = true;
                     cairo_save(cr);
@@ -276,60 +214,61 @@ void tapHint(cairo_t* cr, bool pressed) {
 
 std::vector<Picture> sheetPictures() {
     std::vector<Picture> list;
-    list.push_back(sheet("animations/key_animation.png", keyTable(), [](cairo_t* cr, int f, double, double) {
-        key(cr, -28 + 56 * (f - 1) / 5.0);
-        if (f == 1 || f == 6) sparkle(cr, f == 1 ? 40 : 6, 8, 4, hex("#fff4b0"));
-    }));
-    list.push_back(sheet("animations/lock_anim.png", lockTable(),
+    list.push_back(sheet("animations/key_animation.png", animations::keyAnimationLayout(),
+                         [](cairo_t* cr, int f, double, double) {
+                             key(cr, -28 + 56 * (f - 1) / 5.0);
+                             if (f == 1 || f == 6) sparkle(cr, f == 1 ? 40 : 6, 8, 4, hex("#fff4b0"));
+                         }));
+    list.push_back(sheet("animations/lock_anim.png", animations::lockAnimLayout(),
                          [](cairo_t* cr, int f, double, double) { padlock(cr, f); }));
-    list.push_back(
-        sheet("animations/polly_headbang.png", headbangTable(), [](cairo_t* cr, int f, double w, double h) {
-            DogPose p;
-            double t = (f - 1) / 5.0;
-            p.headTilt = 28 * t;
-            p.headDrop = 3 * t;
-            p.earLift = 0.6 * (1 - t);
-            dogSide(cr, 1, 1, w - 2, h - 2, p);
-        }));
-    list.push_back(
-        sheet("animations/polly_tailwag.png", tailwagTable(), [](cairo_t* cr, int f, double w, double h) {
-            DogPose p;
-            p.tailAngle = 38 * std::sin(2 * M_PI * (f - 1) / 8);
-            p.headTilt = -4 * std::sin(2 * M_PI * (f - 1) / 8);
-            dogSide(cr, 1, 1, w - 2, h - 2, p);
-        }));
-    list.push_back(
-        sheet("animations/polly_jumping.png", jumpingTable(), [](cairo_t* cr, int f, double w, double h) {
-            // One whole jump over frames 1-20; frame 21 repeats frame 1, on the ground.
-            double p = (f - 1) / 20.0;
-            DogPose pose;
-            double height = 0, tilt = 0;
-            if (p < 0.15) {
-                pose.crouch = std::sin(p / 0.15 * M_PI);
-            } else if (p < 0.85) {
-                double q = (p - 0.15) / 0.7;
-                height = 48 * std::sin(M_PI * q);
-                pose.stretch = std::sin(M_PI * q) * 0.8;
-                pose.earLift = std::sin(M_PI * q);
-                tilt = -18 * std::cos(M_PI * q);
-                pose.tailAngle = 30 * std::sin(M_PI * q);
-            } else {
-                pose.crouch = std::sin((p - 0.85) / 0.15 * M_PI);
-            }
-            double dogH = (w - 2) * 68 / 100.0;
-            cairo_save(cr);
-            double cy = h - 1 - dogH / 2 - height;
-            cairo_translate(cr, w / 2, cy);
-            cairo_rotate(cr, tilt * M_PI / 180);
-            cairo_scale(cr, 0.92, 0.92);
-            dogSide(cr, -(w - 2) / 2, -dogH / 2, w - 2, dogH, pose);
-            cairo_restore(cr);
-            if (height < 1) {
-                ellipse(cr, w / 2, h - 2, 20, 1.8);
-                setColour(cr, {0, 0, 0, 0.15});
-                cairo_fill(cr);
-            }
-        }));
+    list.push_back(sheet("animations/polly_headbang.png", animations::pollyHeadbangLayout(),
+                         [](cairo_t* cr, int f, double w, double h) {
+                             DogPose p;
+                             double t = (f - 1) / 5.0;
+                             p.headTilt = 28 * t;
+                             p.headDrop = 3 * t;
+                             p.earLift = 0.6 * (1 - t);
+                             dogSide(cr, 1, 1, w - 2, h - 2, p);
+                         }));
+    list.push_back(sheet("animations/polly_tailwag.png", animations::pollyTailwagLayout(),
+                         [](cairo_t* cr, int f, double w, double h) {
+                             DogPose p;
+                             p.tailAngle = 38 * std::sin(2 * M_PI * (f - 1) / 8);
+                             p.headTilt = -4 * std::sin(2 * M_PI * (f - 1) / 8);
+                             dogSide(cr, 1, 1, w - 2, h - 2, p);
+                         }));
+    list.push_back(sheet("animations/polly_jumping.png", animations::pollyJumpingLayout(),
+                         [](cairo_t* cr, int f, double w, double h) {
+                             // One whole jump over frames 1-20; frame 21 repeats frame 1, on the ground.
+                             double p = (f - 1) / 20.0;
+                             DogPose pose;
+                             double height = 0, tilt = 0;
+                             if (p < 0.15) {
+                                 pose.crouch = std::sin(p / 0.15 * M_PI);
+                             } else if (p < 0.85) {
+                                 double q = (p - 0.15) / 0.7;
+                                 height = 48 * std::sin(M_PI * q);
+                                 pose.stretch = std::sin(M_PI * q) * 0.8;
+                                 pose.earLift = std::sin(M_PI * q);
+                                 tilt = -18 * std::cos(M_PI * q);
+                                 pose.tailAngle = 30 * std::sin(M_PI * q);
+                             } else {
+                                 pose.crouch = std::sin((p - 0.85) / 0.15 * M_PI);
+                             }
+                             double dogH = (w - 2) * 68 / 100.0;
+                             cairo_save(cr);
+                             double cy = h - 1 - dogH / 2 - height;
+                             cairo_translate(cr, w / 2, cy);
+                             cairo_rotate(cr, tilt * M_PI / 180);
+                             cairo_scale(cr, 0.92, 0.92);
+                             dogSide(cr, -(w - 2) / 2, -dogH / 2, w - 2, dogH, pose);
+                             cairo_restore(cr);
+                             if (height < 1) {
+                                 ellipse(cr, w / 2, h - 2, 20, 1.8);
+                                 setColour(cr, {0, 0, 0, 0.15});
+                                 cairo_fill(cr);
+                             }
+                         }));
 
     // Minigame sheets: equal frames side by side.
     list.push_back({"images/flappy_fly.png", 130, 42,

@@ -1,5 +1,6 @@
 #include "tools/sim/SimSession.h"
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "app/Globals.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
+#include "platform/system/Text.h"
 #include "platform/record/Recorder.h"
 
 namespace sim {
@@ -64,6 +66,21 @@ bool readNumber(std::istringstream& in, double& v) { return static_cast<bool>(in
 
 json err(const std::string& m) { return {{"error", m}}; }
 
+// What a line said, fit to be echoed in a JSON answer whatever bytes it held.
+std::string shown(const std::string& s) { return system::printableText(s); }
+
+// A number as the answer would write it (1e+300, not three hundred digits).
+std::string shown(double v) {
+    if (std::trunc(v) == v && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    return json(v).dump();
+}
+
+// The virtual clock runs to 1e13 ms (some 300 years): far enough for any scenario, and
+// near enough that every frame time stays exact to well under a microsecond.
+constexpr double kMaxClockMs = 1e13;  // as the error line says
+constexpr int kMaxTapCount = 1000;
+constexpr int kMaxSetNesting = 100;
+
 const std::map<std::string, TouchPhase>& phases() {
     static const std::map<std::string, TouchPhase> p = {{"began", TouchPhase::Began},
                                                         {"moved", TouchPhase::Moved},
@@ -100,7 +117,7 @@ json SimSession::handle(const std::string& line) {
             if (name.empty())
                 r = err("goto needs a scene name");
             else if (!eng.scenes().isKnown(name))
-                r = err("unknown scene: " + name);
+                r = err("unknown scene: " + shown(name));
             else {
                 eng.scenes().switchTo(name);
                 r = {{"ok", true}};
@@ -109,6 +126,8 @@ json SimSession::handle(const std::string& line) {
             double ms;
             if (!readNumber(in, ms) || ms < 0)
                 r = err("advance needs a number of ms >= 0");
+            else if (eng.now() + ms > kMaxClockMs)
+                r = err("advance: the virtual clock runs to 1e13 ms at most");
             else {
                 eng.advance(ms);
                 r = {{"ok", true}};
@@ -138,8 +157,8 @@ json SimSession::handle(const std::string& line) {
             }
         } else if (cmd == "tap") {
             double x, y, n;
-            if (!readNumber(in, x) || !readNumber(in, y) || !readNumber(in, n) || n < 1)
-                r = err("tap needs X Y COUNT");
+            if (!readNumber(in, x) || !readNumber(in, y) || !readNumber(in, n) || n < 1 || n > kMaxTapCount)
+                r = err("tap needs X Y COUNT with COUNT from 1 to " + std::to_string(kMaxTapCount));
             else {
                 eng.input().deliverTap(x, y, static_cast<int>(n), eng.now());
                 r = {{"ok", true}};
@@ -162,21 +181,31 @@ json SimSession::handle(const std::string& line) {
             in >> name;
             if (name.empty())
                 r = err("get needs a NAME");
+            else if (!system::isValidUtf8(name))
+                r = err("get: no value is named " + shown(name));
             else
                 r = {{name, app::getValue(name)}};
         } else if (cmd == "set") {
             std::string name, rest;
             in >> name;
             std::getline(in, rest);
-            json v = json::parse(rest, nullptr, false);
+            // Deeper values would overflow the stack of whoever writes them out again.
+            const bool tooDeep = system::jsonNesting(rest) > kMaxSetNesting;
+            json v = tooDeep ? json() : json::parse(rest, nullptr, false);
             if (name.empty())
                 r = err("set needs NAME JSON");
+            else if (!system::isValidUtf8(name))
+                r = err("set: no value may be named " + shown(name));
+            else if (tooDeep)
+                r = err("set: JSON nested deeper than " + std::to_string(kMaxSetNesting));
             else if (v.is_discarded())
-                r = err("set: not valid JSON:" + rest);
-            else if (!app::setValue(name, v))
-                r = err("set: wrong type for " + name);
+                r = err("set: not valid JSON:" + shown(rest));
             else
-                r = {{"ok", true}};
+                switch (app::setValue(name, v)) {
+                    case app::SetResult::Ok: r = {{"ok", true}}; break;
+                    case app::SetResult::WrongType: r = err("set: wrong type for " + name); break;
+                    case app::SetResult::OutOfRange: r = err("set: out of range for " + name); break;
+                }
         } else if (cmd == "opened") {
             r = {{"opened", recorder().drainOpened()}};
         } else if (cmd == "alert") {
@@ -187,18 +216,20 @@ json SimSession::handle(const std::string& line) {
             double k;
             if (!readNumber(in, k))
                 r = err("alert-press needs K");
-            else if (!eng.native().pressAlertButton(static_cast<int>(k)))
-                r = err("no alert button " + std::to_string(static_cast<int>(k)));
+            else if (k < INT_MIN || k > INT_MAX || !eng.native().pressAlertButton(static_cast<int>(k)))
+                r = err("no alert button " + shown(k));
             else
                 r = {{"ok", true}};
         } else if (cmd == "quit") {
             quit_ = true;
             r = {{"ok", true}};
         } else {
-            r = err("unknown command: " + cmd);
+            r = err("unknown command: " + shown(cmd));
         }
     } catch (const std::exception& e) {
-        r = err(std::string("command failed: ") + e.what());
+        r = err("command failed: " + shown(e.what()));
+    } catch (...) {
+        r = err("command failed");
     }
     r["t"] = round3(eng.now());
     return r;

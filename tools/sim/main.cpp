@@ -2,11 +2,13 @@
 // one command a line, one JSON answer a line.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "platform/Platform.h"
 #include "platform/system/CommandLine.h"
+#include "platform/system/Files.h"
 #include "tools/sim/SimSession.h"
 
 namespace {
@@ -33,18 +35,31 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    std::string ownFolder;  // made for this run, removed when it ends
     if (cfg.documentsDir.empty()) {
         // A fresh folder per run, so runs repeat exactly.
         char tmpl[] = "/tmp/tibbleroo-sim-XXXXXX";
-        if (char* d = mkdtemp(tmpl)) cfg.documentsDir = d;
+        if (char* d = mkdtemp(tmpl)) cfg.documentsDir = ownFolder = d;
     }
+    // A folder the game is playing on is not the runner's to save into.
+    std::unique_ptr<platform::system::FolderLock> folderLock;
+    if (!cfg.documentsDir.empty())
+        if (!platform::system::takeDocumentsFolder(cfg.documentsDir, folderLock)) return 1;
     platform::Engine::boot(cfg);
     sim::SimSession session;
     std::string line;
     while (!session.quit() && std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::cout << session.handle(line).dump() << "\n" << std::flush;
+        // The answers echo what the line said; bytes that are not UTF-8 are already written
+        // out as \xNN, and anything else the game holds is mended rather than ending the run.
+        std::cout << session.handle(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n"
+                  << std::flush;
     }
     platform::Engine::shutdown();
+    folderLock.reset();
+    if (!ownFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(ownFolder, ec);
+    }
     return 0;
 }

@@ -2,8 +2,9 @@
 
 #include <SDL.h>
 
+#include <pthread.h>
+
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -15,11 +16,13 @@ namespace platform {
 
 namespace {
 
-constexpr int kWantRate = 48000;
-// 512 frames: at 48 kHz a buffer lasts 10.7 ms, which bounds what a click waits after
-// play() (it is mixed into the very next buffer) and is still safe from underruns on a
-// busy desktop.
-constexpr int kBufferFrames = 512;
+// MP3 files are nearly always made at 44.1 kHz (the game's are): a device at that rate
+// plays them without resampling. The device may still choose its own rate.
+constexpr int kWantRate = 44100;
+// 10 ms a buffer (441 frames at 44.1 kHz, 480 at 48 kHz): what a click waits after play()
+// at most (it is mixed into the very next buffer), and still safe from underruns on a busy
+// desktop.
+constexpr int kBufferMs = 10;
 
 // The device is opened before the mixer exists (the mixer runs at the device's rate), so
 // the callback finds the mixer through this slot, filled in once it is built.
@@ -53,7 +56,7 @@ Device tryOpen(Slot* slot, std::string& error) {
     want.freq = kWantRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = kBufferFrames;
+    want.samples = static_cast<Uint16>(kWantRate * kBufferMs / 1000);
     want.callback = fillBuffer;
     want.userdata = slot;
     // The mixer takes the device's own rate; SDL converts anything else.
@@ -65,6 +68,20 @@ Device tryOpen(Slot* slot, std::string& error) {
         return d;
     }
     d.rate = have.freq;
+    if (have.freq != kWantRate) {
+        // Another rate: keep the buffer's length in time.
+        SDL_CloseAudioDevice(d.id);
+        want.freq = have.freq;
+        want.samples = static_cast<Uint16>(have.freq * kBufferMs / 1000);
+        d.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (d.id == 0) {
+            error = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            d.subsystem = false;
+            return d;
+        }
+        d.rate = have.freq;
+    }
     return d;
 }
 
@@ -88,19 +105,24 @@ class SdlAudio final : public Mixer {
           device_(d) {
         if (!device_.id) return;
         wakeEvent_ = SDL_RegisterEvents(1);
-        decoder_ = std::thread([this] { decodeLoop(); });
         slot_->mixer.store(this, std::memory_order_release);
         SDL_PauseAudioDevice(device_.id, 0);
+        decoder_ = std::thread([this] {
+            // Named, so a look at the process's threads tells them apart.
+            pthread_setname_np(pthread_self(), "sound-service");
+            serviceLoop();
+        });
     }
     ~SdlAudio() override {
-        // Closing waits for a running callback, so the mixer is never used after this.
-        if (device_.id) SDL_CloseAudioDevice(device_.id);
         {
             std::lock_guard lock(wakeMutex_);
             stop_ = true;
         }
         wake_.notify_all();
+        // The service thread lets go of the device before it ends.
         if (decoder_.joinable()) decoder_.join();
+        // Closing waits for a running callback, so the mixer is never used after this.
+        if (device_.id) SDL_CloseAudioDevice(device_.id);
         if (device_.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -110,7 +132,12 @@ class SdlAudio final : public Mixer {
     }
 
   protected:
-    void streamsChanged() override {
+    void streamsChanged() override { wake(); }
+    void soundStarting() override { wake(); }
+    void mixerNeedsService() override { wake(); }
+
+  private:
+    void wake() {
         {
             std::lock_guard lock(wakeMutex_);
             woken_ = true;
@@ -118,11 +145,29 @@ class SdlAudio final : public Mixer {
         wake_.notify_one();
     }
 
-  private:
-    void decodeLoop() {
+    // The service thread: decodes streams ahead when the mixer says they run low, tells the
+    // game loop when a sound has ended, and while nothing can be heard holds the device's
+    // lock, so SDL's audio thread waits on it instead of waking every buffer to be told
+    // "silence". A play, resume or fade wakes it to let go at once: the sound starts in the
+    // next buffer. It never holds our wake lock while it takes the device's, which the
+    // audio thread holds while it mixes (and may then come to wake us).
+    void serviceLoop() {
         std::unique_lock lock(wakeMutex_);
         while (!stop_) {
-            wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stop_ || woken_; });
+            if (!woken_) {
+                if (!audible()) {
+                    lock.unlock();
+                    SDL_LockAudioDevice(device_.id);
+                    lock.lock();
+                    if (!audible()) wake_.wait(lock, [this] { return stop_ || woken_; });
+                    lock.unlock();
+                    SDL_UnlockAudioDevice(device_.id);
+                    lock.lock();
+                } else {
+                    wake_.wait(lock, [this] { return stop_ || woken_; });
+                }
+                if (stop_) break;
+            }
             woken_ = false;
             lock.unlock();
             serviceStreams();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/Mixer.h"
+#include "platform/audio/Mp3Decoder.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 #include "tests/support/GameFixture.h"
 
@@ -80,6 +81,36 @@ TEST_F(MixerRenderTest, EveryFileKindPlaysItsWholeLengthAtTheMixerRate) {
         const double streamMs = c.ms / 2 + framesUntilEnd(stream, 1) * 1000.0 / kRate;
         EXPECT_NEAR(wholeMs, c.ms, 3);
         EXPECT_NEAR(streamMs, c.ms, 3);
+    }
+}
+
+// A file at the mixer's own rate is not resampled: every frame of it comes out, once, with
+// a mono file's samples on both sides.
+TEST_F(MixerRenderTest, AFileAtTheMixerRateComesOutFrameForFrame) {
+    for (const std::string& path : {stereo44k(), mono22k()}) {
+        SCOPED_TRACE(path);
+        const Mp3Info info = probeMp3(path);
+        ASSERT_TRUE(info.ok);
+        std::vector<float> pcm;
+        std::string error;
+        ASSERT_TRUE(decodeMp3(path, static_cast<int>(info.fileRate), pcm, error)) << error;
+        EXPECT_EQ(static_cast<std::int64_t>(pcm.size() / 2), info.fileFrames);
+        double peakL = 0, sideDiff = 0;
+        for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
+            peakL = std::max(peakL, std::abs(static_cast<double>(pcm[i])));
+            if (info.fileChannels == 1) sideDiff = std::max(sideDiff, std::abs(double(pcm[i]) - double(pcm[i + 1])));
+        }
+        EXPECT_NEAR(peakL, kTonePeak, 0.05);
+        EXPECT_EQ(sideDiff, 0);
+        // Rewound, the reader starts over and gives the same frames.
+        std::string err;
+        auto reader = Mp3Reader::open(path, static_cast<int>(info.fileRate), err);
+        ASSERT_TRUE(reader);
+        std::vector<float> first(2048), again(2048);
+        ASSERT_EQ(reader->read(first.data(), 1024), 1024u);
+        ASSERT_TRUE(reader->rewind());
+        ASSERT_EQ(reader->read(again.data(), 1024), 1024u);
+        EXPECT_EQ(first, again);
     }
 }
 

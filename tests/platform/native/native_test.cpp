@@ -119,6 +119,15 @@ TEST_F(NativeTest, AddressesMailAndStoreAreCheckedAndRecorded) {
                                            {"https://", false},
                                            {"https://a.example/ x", false},
                                            {"https://a.example/\n", false},
+                                           {"https://a.example/\"x", false},
+                                           {"https://a.example/'x", false},
+                                           {"https://a.example/<b>", false},
+                                           {"https://a.example/`id`", false},
+                                           {"mailto:support@example.com?attach=/etc/passwd", false},
+                                           {"mailto:support@example.com?cc=x@example.com", false},
+                                           {"mailto:a?bcc=x@example.com", false},
+                                           {"mailto:a@example.com,b@example.com", false},
+                                           {"mailto:", false},
                                            {"", false}}) {
         EXPECT_EQ(native().openAddress(c.url), c.ok) << c.url;
     }
@@ -134,7 +143,8 @@ TEST_F(NativeTest, AddressesMailAndStoreAreCheckedAndRecorded) {
               "&body=Enter%20your%20message%20here.%0D%0A%0D%0AFrom%2C%0D%0A%0D%0A");
     EXPECT_TRUE(native().composeMail(mail));
     EXPECT_EQ(recorder().drainOpened()[0]["kind"], "mail");
-    for (const char* bad : {"a@b.com?cc=x@y.com", "two words@example.com", "no-at-sign", "a@b@c"})
+    for (const char* bad : {"a@b.com?cc=x@y.com", "two words@example.com", "no-at-sign", "a@b@c",
+                            "a?bcc=x@y.com", "a&cc=x@y.com", "a%3Fcc=x@y.com", "o'brien@example.com"})
         EXPECT_EQ(links::mailtoAddress({{bad}, "", ""}), "") << bad;
     headless().setMailHandler(false);
     EXPECT_FALSE(native().canComposeMail());

@@ -351,3 +351,26 @@ TEST(OutlineGeometry, MaskIslandsHolesAndConvexPieces) {
 }
 
 }  // namespace
+
+// Sizes and places from outside can be anything; Box2D must never see a number it cannot
+// hold (it aborts), and the world goes on.
+TEST_F(PhysicsTest, NumbersFarOutOfRangeNeverReachTheWorld) {
+    world().start();
+    const double huge = 1e300, nan = std::nan("");
+    auto wall = box(240, -huge, 480, huge);
+    ASSERT_TRUE(world().attachBody(wall, {.type = BodyType::Static}));
+    auto flyer = box(huge, -huge, 20, 20);
+    ASSERT_TRUE(world().attachBody(flyer));
+    world().setVelocity(flyer.get(), huge, -huge);
+    auto lost = box(nan, nan, nan, 20);
+    ASSERT_TRUE(world().attachBody(lost));
+    testing::internal::CaptureStderr();
+    world().setGravity(nan, huge);
+    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+    frames(30);
+    flyer->x = -huge;
+    flyer->rotation = huge;
+    frames(30);
+    EXPECT_TRUE(std::isfinite(world().velocity(flyer.get()).x));
+    EXPECT_EQ(world().bodyCount(), 3u);
+}

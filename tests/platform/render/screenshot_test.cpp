@@ -185,7 +185,10 @@ TEST_F(ScreenshotTest, SceneMatchesStoredPicture) {
         {"image: yellow bottom-right quadrant", 124, 124, {250, 220, 30}},
         {"mirrored image: green quadrant on the left", 236, 76, {40, 200, 40}},
         {"sprite: frame 3 is blue", 700, 100, {60, 90, 230}},
-        {"missing image: grey placeholder", 560, 100, {153, 153, 153}},
+        {"missing image: grey placeholder", 530, 100, {153, 153, 153}},
+        {"missing image: its outline", 521, 100, {51, 51, 51}},
+        {"missing image: the cross at its centre", 560, 100, {51, 51, 51}},
+        {"missing image: the cross towards a corner", 540, 85, {51, 51, 51}},
         {"round mask: red inside", 760 - 50, 380, {200, 30, 30}},
         {"scroll view: background inside", 270, 590, {250, 250, 250}},
     };

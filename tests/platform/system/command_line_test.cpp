@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/system/CommandLine.h"
+#include "platform/system/System.h"
 
 using namespace platform;
 
@@ -26,10 +28,22 @@ TEST(CommandLine, SharedOptionsFillTheEngineConfigAndBadValuesAreRefused) {
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"p", "--screen", "1024by768"},
                                          {"p", "--screen", "0x10"}, {"p", "--screen", "10x10x"},
-                                         {"p", "--epoch", "soon"}, {"p", "--docs"}}) {
+                                         {"p", "--epoch", "soon"}, {"p", "--docs"},
+                                         // numbers past what the clock and the screen can hold
+                                         {"p", "--screen", "-3000000000x640"}, {"p", "--screen", "99999999999x640"},
+                                         {"p", "--screen", "960x-1"}, {"p", "--screen", "+960x640"},
+                                         {"p", "--epoch", "nan"}, {"p", "--epoch", "inf"}, {"p", "--epoch", "-1e300"}}) {
         std::vector<char*> v;
         for (auto& a : bad) v.push_back(a.data());
         int j = 1;
         EXPECT_EQ(takeEngineOption(int(v.size()), v.data(), j, cfg), OptionResult::Bad) << bad[1] << " " << bad.back();
     }
+}
+
+TEST(RandomSeed, AnyClockReadingGivesASeed) {
+    EXPECT_EQ(platform::random::seedFromSeconds(1767225600.7), 1767225600u);  // today's: their own number
+    EXPECT_EQ(platform::random::seedFromSeconds(4294967296.0 + 5), 5u);
+    EXPECT_EQ(platform::random::seedFromSeconds(-1), 4294967295u);
+    EXPECT_EQ(platform::random::seedFromSeconds(1e300), platform::random::seedFromSeconds(1e300));
+    EXPECT_EQ(platform::random::seedFromSeconds(std::nan("")), 0u);
 }

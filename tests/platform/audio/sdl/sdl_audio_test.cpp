@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/audio/Mixer.h"
 #include "platform/audio/sdl/SdlAudio.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 #include "tests/support/GameFixture.h"
@@ -40,6 +41,40 @@ TEST_F(SdlAudioTest, ASoundPlaysThroughTheDeviceAndCompletesInUpdate) {
     EXPECT_EQ(completed, 2);
     EXPECT_FALSE(a->isPlaying(0));
     a.reset();  // closes the device and its threads cleanly
+}
+
+// While nothing plays the device mixes nothing (its thread waits instead of being fed
+// silence); a sound starts it again at once, and once all is quiet it rests again.
+TEST_F(SdlAudioTest, TheDeviceRestsWhileNothingPlays) {
+    auto a = makeSdlAudio();
+    auto* m = dynamic_cast<Mixer*>(a.get());
+    ASSERT_NE(m, nullptr);
+    auto click = a->loadEventSound(audio_test::mono22k());
+    auto waitFor = [](auto&& done, int ms) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done();
+    };
+    auto restsFor = [&](int ms) {
+        const auto before = m->mixedFrames();
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return m->mixedFrames() == before;
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(restsFor(150)) << "the device mixed while nothing played";
+
+    const auto before = m->mixedFrames();
+    a->playEventSound(click);
+    EXPECT_TRUE(waitFor([&] { return m->mixedFrames() > before; }, 1000)) << "the sound never started";
+    EXPECT_TRUE(waitFor([&] { return !m->audible(); }, 3000)) << "the sound never ended";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(restsFor(150)) << "the device went on after the sound";
+
+    // A fade moves on time with no sound: the device runs for it, and rests after.
+    a->setVolume(16, 0);
+    a->fade(16, 100, 1);
+    EXPECT_TRUE(waitFor([&] { return a->volume(16) == 1; }, 1000)) << "the fade stood still";
 }
 
 }  // namespace
