@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     }
 
     // One copy of the game per documents folder: two would save over each other's progress.
-    if (cfg.documentsDir.empty()) cfg.documentsDir = platform::system::defaultDocumentsDirectory();
+    if (cfg.documentsDir.empty()) cfg.documentsDir = platform::system::defaultDocumentsDirectory(cfg.appName);
     std::unique_ptr<platform::system::FolderLock> folderLock;
     if (!platform::system::takeDocumentsFolder(cfg.documentsDir, folderLock)) return 1;
 
