@@ -122,6 +122,7 @@ private:
     explicit Engine(EngineConfig c);
     EngineConfig config_;
     void step();
+    bool still() const;  // idle() but for input waiting to be delivered
     Micros now_ = 0;
     std::uint64_t steps_ = 0;        // steps run so far; the next one is at stepTime(steps_)
     Micros realOffset_ = 0;          // real clock minus engine time, for runDueSteps()

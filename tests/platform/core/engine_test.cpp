@@ -76,3 +76,17 @@ TEST_F(EngineTest, TheRealLoopRunsOnTheStepGridAndATimerWaitedOutWhileIdleFallsD
     EXPECT_NEAR(firedAt, start + 1000, 1e-3);
     EXPECT_NEAR(engine().now(), start + 1000, 1e-3);
 }
+
+TEST_F(EngineTest, ATouchThatWakesTheIdleLoopArrivesAtTheTimeItCame) {
+    auto box = display::makeRect(nullptr, 100, 100, 40, 40);
+    double touchedAt = -1;
+    box->setTouchListener([&](TouchEvent& e) {
+        touchedAt = e.time;
+        return true;
+    });
+    engine().runDueSteps(0);
+    const double start = engine().now();
+    engine().input().queueTouch(TouchPhase::Began, 100, 100);
+    engine().runDueSteps(3000);  // three seconds of nothing, then the touch
+    EXPECT_NEAR(touchedAt, start + 3000, kStepMs);
+}
