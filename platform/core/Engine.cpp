@@ -157,9 +157,10 @@ int Engine::runDueSteps(double realMs) {
         realStarted_ = true;
         realOffset_ = real - stepTime(steps_);
     }
-    if (idle() && stepTime(steps_) + realOffset_ < real) {
+    if (still() && stepTime(steps_) + realOffset_ < real) {
         // Nothing moves: jump the grid to the last step due by now, so timers waited out
-        // in the loop's sleep fall due at their time instead of many empty steps later.
+        // in the loop's sleep fall due at their time instead of many empty steps later,
+        // and a touch that woke the loop arrives at the time it came.
         const Micros target = real - realOffset_;
         std::uint64_t n = std::max(steps_, static_cast<std::uint64_t>(target) * 3 / 50000);
         while (stepTime(n) > target && n > steps_) --n;
@@ -208,9 +209,10 @@ void Engine::advance(double ms) {
     now_ = std::max(now_, end);
 }
 
-bool Engine::idle() const {
-    if (tweens_.activeCount() > 0 || scenes_.inTransition() || native_->busy() || input_.hasQueued())
-        return false;
+bool Engine::idle() const { return !input_.hasQueued() && still(); }
+
+bool Engine::still() const {
+    if (tweens_.activeCount() > 0 || scenes_.inTransition() || native_->busy()) return false;
     for (const auto& w : sprites_)
         if (auto s = w.lock(); s && s->isPlaying() && s->inStage()) return false;
     for (const auto& l : frameListeners_)

@@ -77,6 +77,7 @@ public:
     double nextStepRealMs() const { return toMs(stepTime(steps_) + realOffset_); }
     // Headless: runs ms of virtual time, step by step on the grid.
     void advance(double ms);
+    // Steps of the grid passed since launch (those skipped while idle count too).
     std::uint64_t frameCount() const { return steps_; }
 
     Timers& timers() { return timers_; }
@@ -129,6 +130,7 @@ private:
     explicit Engine(EngineConfig c);
     EngineConfig config_;
     void step();
+    bool still() const;  // idle() but for input waiting to be delivered
     Micros now_ = 0;
     std::uint64_t steps_ = 0;        // steps run so far; the next one is at stepTime(steps_)
     Micros realOffset_ = 0;          // real clock minus engine time, for runDueSteps()
