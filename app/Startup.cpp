@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
@@ -47,10 +48,24 @@ constexpr SharedSound kShortEffects[] = {
     {"audio_plop2", "audio/audio_plop2.mp3", false},
 };
 
+// Without its pictures and sounds the game still runs, on placeholders and in silence: one
+// line says why, instead of one per missing file.
+void reportAssetFolder(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        platform::logLine("asset folder not found: " + dir +
+                          " (pictures show as placeholders, sounds stay silent)");
+    else if (!fs::exists(fs::path(dir) / "images", ec) && !fs::exists(fs::path(dir) / "audio", ec))
+        platform::logLine("asset folder holds no pictures or sounds: " + dir +
+                          " (pictures show as placeholders, sounds stay silent)");
+}
+
 }  // namespace
 
 void startup() {
     auto& eng = platform::Engine::get();
+    reportAssetFolder(platform::system::assetDirectory());
     auto& audio = platform::audio();
     Globals& s = g();
 

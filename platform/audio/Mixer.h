@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -37,6 +38,14 @@ struct MixerSound final : Sound {
     // Whole sounds when decoding: interleaved stereo at the mixer rate. Empty when only
     // the length is known (headless) and for streams.
     std::shared_ptr<const std::vector<float>> pcm;
+    // A whole sound is decoded on a thread of its own from its load on, so start-up does not
+    // wait for it; the first play takes it over (waiting, if it must). The length is known
+    // from the file at once.
+    struct Decoded {
+        std::shared_ptr<const std::vector<float>> pcm;
+        std::string error;
+    };
+    std::shared_future<Decoded> decoding;
 };
 
 class Mixer : public Audio {
@@ -142,6 +151,8 @@ class Mixer : public Audio {
     };
 
     SoundHandle load(const std::string& path, bool stream, bool event);
+    // Takes over a whole sound's decoding once it is done (game thread).
+    void finishDecoding(MixerSound& s);
     void catchUp() const;
     void advanceTo(double ms) const;
     void harvest();

@@ -1,6 +1,7 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -395,6 +396,7 @@ bool Window::step() {
         im.presented = true;
         ++im.drawn;
         if (im.drawn == 1 && im.options.onFirstFrame) im.options.onFirstFrame();
+        if (im.drawn == 1) malloc_trim(0);
         if (im.fullscreenPending && !im.quit) {
             im.fullscreenPending = false;
             SDL_SetWindowFullscreen(im.win, SDL_WINDOW_FULLSCREEN_DESKTOP);

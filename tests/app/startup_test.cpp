@@ -52,6 +52,35 @@ TEST_F(StartupTest, ScreenMetricsAreTakenAgainForTheNextSceneAfterTheWindowChang
     EXPECT_NEAR(g().viewableScreenH, 320, 1e-3);
 }
 
+TEST_F(StartupTest, AMissingOrEmptyAssetFolderIsOneConsoleLine) {
+    char tmpl[] = "/tmp/tibbleroo-noassets-XXXXXX";
+    const std::string empty = mkdtemp(tmpl);
+    struct Case {
+        std::string dir;
+        const char* line;
+    } cases[] = {
+        {empty + "/gone", "asset folder not found: "},
+        {empty, "asset folder holds no pictures or sounds: "},
+    };
+    for (const auto& c : cases) {
+        bootApp({});
+        auto cfg = engine().config();
+        cfg.assetDir = c.dir;
+        platform::Engine::boot(cfg);
+        ::testing::internal::CaptureStderr();
+        app::startup();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.line + c.dir), std::string::npos) << err;
+        EXPECT_EQ(engine().scenes().currentName(), "menu_start") << "the game goes on";
+    }
+    std::filesystem::remove_all(empty);
+    // With the asset pack there is no such line.
+    bootApp({});
+    ::testing::internal::CaptureStderr();
+    app::startup();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("asset folder"), std::string::npos);
+}
+
 TEST_F(StartupTest, TimerCompensationAsksTheModelFirstThenThePixelHeight) {
     struct Case {
         const char* platformName;
