@@ -1,6 +1,5 @@
 #include "app/Globals.h"
 
-#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -23,15 +22,16 @@ nlohmann::json opt(const std::optional<T>& v) {
 // reach the physics world and the arithmetic of every scene.
 constexpr double kMaxMeasure = 1e6;
 
-// A whole-number field takes a number that an int holds once its fraction is dropped.
-bool fitsInt(const nlohmann::json& v) {
-    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
-    if (v.is_number_integer()) {
-        const auto n = v.get<std::int64_t>();
-        return n >= INT_MIN && n <= INT_MAX;
-    }
+// A whole-number field takes a whole number (its fraction dropped) of at most a billion
+// either way: what the game counts and hands on is far smaller, and the headroom keeps
+// the scenes' own arithmetic on it (a slide plus one, a score plus the time) inside an int.
+constexpr double kMaxWhole = 1e9;
+
+bool fitsWhole(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxWhole);
+    if (v.is_number_integer()) return std::abs(static_cast<double>(v.get<std::int64_t>())) <= kMaxWhole;
     const double d = v.get<double>();
-    return std::isfinite(d) && d > static_cast<double>(INT_MIN) - 1.0 && d < static_cast<double>(INT_MAX) + 1.0;
+    return std::isfinite(d) && std::abs(std::trunc(d)) <= kMaxWhole;
 }
 
 template <class T>
@@ -44,7 +44,7 @@ SetResult assign(std::optional<T>& field, const nlohmann::json& v) {
         if (!v.is_boolean()) return SetResult::WrongType;
     } else if constexpr (std::is_same_v<T, int>) {
         if (!v.is_number()) return SetResult::WrongType;
-        if (!fitsInt(v)) return SetResult::OutOfRange;
+        if (!fitsWhole(v)) return SetResult::OutOfRange;
     } else {
         if (!v.is_string()) return SetResult::WrongType;
     }

@@ -99,8 +99,8 @@ void cancelAllTransitions();
 // Shared value by its global name, for the scenario runner: null when absent.
 nlohmann::json getValue(const std::string& name);
 // A value of the wrong type, or a number out of the range of its field (a whole-number
-// field takes what an int holds; a measure takes at most a million either way), is
-// refused and leaves the field as it was.
+// field takes at most a billion either way, a measure at most a million), is refused and
+// leaves the field as it was.
 enum class SetResult { Ok, WrongType, OutOfRange };
 SetResult setValue(const std::string& name, const nlohmann::json& v);
 

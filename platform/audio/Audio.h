@@ -33,6 +33,7 @@ struct Sound {
     bool stream = false;
     bool event = false;    // belongs to the event-sound player
     bool missing = false;  // the file could not be read: plays nothing
+    bool released = false; // released: playing it again is a programmer's error
     double durationMs = 0;
 };
 using SoundHandle = std::shared_ptr<Sound>;

@@ -1,6 +1,7 @@
 #include "platform/audio/Mixer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -212,6 +213,7 @@ void Mixer::release(SoundHandle& s) {
             ms->frames = 0;
         }
         s->missing = true;
+        s->released = true;
     }
     log("release", 0, s->path);
     s.reset();
@@ -389,6 +391,8 @@ void Mixer::feedPush(StreamFeed& f, const float* data, std::size_t frames, bool 
 }
 
 int Mixer::play(const SoundHandle& s, const PlayOptions& o) {
+    // A copy of a released handle plays nothing; in a debug build it stops here.
+    assert(!(s && s->released) && "a released sound played");
     catchUp();
     if (auto* ms = dynamic_cast<MixerSound*>(s.get())) finishDecoding(*ms);
     const auto* data = dynamic_cast<const MixerSound*>(s.get());

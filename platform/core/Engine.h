@@ -44,12 +44,19 @@ struct EngineConfig {
     double epochSeconds = 1767225600;  // wall clock at launch (headless); fixed so runs repeat
     std::function<std::unique_ptr<Audio>()> makeAudio;    // empty: headless audio
     std::function<std::unique_ptr<Native>()> makeNative;  // empty: headless native services
+    // The picture as the scenes lay it out, in content units: scaled to cover the screen,
+    // the overflow cropped equally.
+    double designWidth = 480, designHeight = 320;
+    // The application's name: the window's title; in lower case, its documents folder.
+    std::string appName = "Tibbleroo";
 };
 
 class Engine {
 public:
     // Starts a fresh engine, replacing any earlier one (tests boot one per test).
     static Engine& boot(EngineConfig config);
+    // The running engine. Asking with none booted is a programmer's error: debug builds
+    // stop there; others say so once and boot a default one.
     static Engine& get();
     static bool running();
     static void shutdown();
@@ -70,6 +77,7 @@ public:
     double nextStepRealMs() const { return toMs(stepTime(steps_) + realOffset_); }
     // Headless: runs ms of virtual time, step by step on the grid.
     void advance(double ms);
+    // Steps of the grid passed since launch (those skipped while idle count too).
     std::uint64_t frameCount() const { return steps_; }
 
     Timers& timers() { return timers_; }
@@ -83,7 +91,7 @@ public:
     // The physics world, made on first use; it goes with the engine.
     PhysicsWorld& physics();
 
-    // Screen metrics for the 480 x 320 content area scaled to cover the device.
+    // Screen metrics for the design's content area scaled to cover the device.
     double pixelsPerUnit() const { return scale_; }
     double visibleWidth() const { return config_.profile.pixelWidth / scale_; }
     double visibleHeight() const { return config_.profile.pixelHeight / scale_; }
@@ -122,6 +130,7 @@ private:
     explicit Engine(EngineConfig c);
     EngineConfig config_;
     void step();
+    bool still() const;  // idle() but for input waiting to be delivered
     Micros now_ = 0;
     std::uint64_t steps_ = 0;        // steps run so far; the next one is at stepTime(steps_)
     Micros realOffset_ = 0;          // real clock minus engine time, for runDueSteps()

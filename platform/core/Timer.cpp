@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/core/Engine.h"
-
 namespace platform {
 
 TimerHandle Timers::start(Micros now, double delayMs, TimerListener listener, int iterations, Owner owner) {
@@ -97,20 +95,5 @@ void Timers::fireDue(Micros t, const std::function<void(Micros)>& setNow) {
     }
     std::erase_if(timers_, [](const Entry& e) { return e.dead; });
 }
-
-void TimerHandle::cancel() const { timer::cancel(*this); }
-void TimerHandle::pause() const { timer::pause(*this); }
-void TimerHandle::resume() const { timer::resume(*this); }
-bool TimerHandle::isActive() const { return Engine::get().timers().isActive(*this); }
-
-namespace timer {
-TimerHandle schedule(double delayMs, TimerListener listener, int iterations, Owner owner) {
-    auto& eng = Engine::get();
-    return eng.timers().start(eng.nowMicros(), delayMs, std::move(listener), iterations, std::move(owner));
-}
-void cancel(TimerHandle h) { Engine::get().timers().cancel(h); }
-void pause(TimerHandle h) { Engine::get().timers().pause(h, Engine::get().nowMicros()); }
-void resume(TimerHandle h) { Engine::get().timers().resume(h, Engine::get().nowMicros()); }
-}  // namespace timer
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/display/Display.h"
 
 namespace platform {
@@ -155,24 +154,5 @@ void Tweens::advance(Micros t, const std::function<void(Micros)>& setNow) {
     if (setNow) setNow(t);
     std::erase_if(tweens_, [](const Entry& e) { return e.dead; });
 }
-
-void TweenHandle::cancel() const { tween::cancel(*this); }
-void TweenHandle::pause() const { tween::pause(*this); }
-void TweenHandle::resume() const { tween::resume(*this); }
-bool TweenHandle::isActive() const { return Engine::get().tweens().isActive(*this); }
-
-namespace tween {
-TweenHandle to(const std::shared_ptr<DisplayObject>& obj, TweenParams params, Owner owner) {
-    auto& eng = Engine::get();
-    return eng.tweens().add(eng.nowMicros(), obj, std::move(params), false, std::move(owner));
-}
-TweenHandle from(const std::shared_ptr<DisplayObject>& obj, TweenParams params, Owner owner) {
-    auto& eng = Engine::get();
-    return eng.tweens().add(eng.nowMicros(), obj, std::move(params), true, std::move(owner));
-}
-void cancel(TweenHandle h) { Engine::get().tweens().cancel(h); }
-void pause(TweenHandle h) { Engine::get().tweens().pause(h, Engine::get().nowMicros()); }
-void resume(TweenHandle h) { Engine::get().tweens().resume(h, Engine::get().nowMicros()); }
-}  // namespace tween
 
 }  // namespace platform

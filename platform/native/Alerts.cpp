@@ -36,7 +36,8 @@ void AlertStack::show(AlertOptions o) {
     const double cx = display::visibleLeft() + display::visibleWidth() / 2;
     const double cy = display::visibleTop() + display::visibleHeight() / 2;
 
-    auto backdrop = display::makeRect(view.get(), 240, 160, 480, 320);
+    auto backdrop = display::makeRect(view.get(), display::designWidth() / 2, display::designHeight() / 2,
+                                      display::designWidth(), display::designHeight());
     backdrop->name = "alert.backdrop";
     backdrop->setColor(Color{0, 0, 0, 0.45});
     backdrop->touchableWhenHidden = true;

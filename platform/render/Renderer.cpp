@@ -179,8 +179,9 @@ void hashObject(const DisplayObject& o, Hasher& hs) {
 }
 
 Affine pixelTransform(int w, int h) {
-    const double s = std::max(w / 480.0, h / 320.0);
-    return {s, 0, 0, s, (w - 480 * s) / 2, (h - 320 * s) / 2};
+    const double dw = display::designWidth(), dh = display::designHeight();
+    const double s = std::max(w / dw, h / dh);
+    return {s, 0, 0, s, (w - dw * s) / 2, (h - dh * s) / 2};
 }
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
@@ -292,7 +293,7 @@ Affine contentToPixels(int w, int h) {
     // The scenes were laid out for another shape: fit what they lay out, whole.
     const double vw = e.visibleWidth(), vh = e.visibleHeight();
     const double s = std::min(w / vw, h / vh);
-    const double left = (480 - vw) / 2, top = (320 - vh) / 2;
+    const double left = (display::designWidth() - vw) / 2, top = (display::designHeight() - vh) / 2;
     return {s, 0, 0, s, (w - vw * s) / 2 - left * s, (h - vh * s) / 2 - top * s};
 }
 
@@ -302,8 +303,9 @@ SDL_Rect pictureArea(int w, int h) {
     const auto& profile = e.config().profile;
     if (profile.pixelWidth == w && profile.pixelHeight == h) return {0, 0, w, h};
     const Affine m = contentToPixels(w, h);
-    const double left = (480 - e.visibleWidth()) / 2, top = (320 - e.visibleHeight()) / 2;
-    return intersect(pixelRect(transformBounds(m, {left, top, 480 - left, 320 - top})), {0, 0, w, h});
+    const double dw = display::designWidth(), dh = display::designHeight();
+    const double left = (dw - e.visibleWidth()) / 2, top = (dh - e.visibleHeight()) / 2;
+    return intersect(pixelRect(transformBounds(m, {left, top, dw - left, dh - top})), {0, 0, w, h});
 }
 
 // ---- Renderer ----

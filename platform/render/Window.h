@@ -3,7 +3,7 @@
 // and touch-screen input, and the loop on the real clock.
 //
 // Open the window first, then boot the engine with its layout size, then run. The scenes
-// are laid out for the window's shape (the content area of 480 x 320 units scaled to cover
+// are laid out for the window's shape (the design's content area scaled to cover
 // it, cropped equally on both sides) where the game was made for that shape, from 4:3 to
 // 19.5:9 in landscape; for a portrait or odd window, for the largest part of it of the
 // nearest such shape. The picture always fits the window whole, black beside it where the
@@ -22,7 +22,7 @@ namespace platform::render {
 struct WindowOptions {
     bool fullscreen = true;
     int width = 960, height = 640;  // window size in screen pixels when not full screen
-    std::string title = "Tibbleroo";
+    std::string title;  // the application's name (EngineConfig::appName)
     std::function<void()> onFirstFrame;  // called once the first frame is on screen
 };
 

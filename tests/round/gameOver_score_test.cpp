@@ -340,3 +340,13 @@ TEST_F(ResultScreenTest, StarSoundsRiseWithTheCountAndTheReveal) {
     EXPECT_EQ(playTimes("audio/audio_star_higher.mp3"), (std::vector<double>{705, 2305}));
     EXPECT_EQ(playTimes("audio/audio_star_highest.mp3"), (std::vector<double>{1205}));
 }
+
+// A score and a time as large as an int holds (from a damaged hand-off, or a scenario):
+// their total saturates instead of overflowing, and the card still shows three stars.
+TEST_F(ResultScreenTest, ScoresAsLargeAsAnIntHoldsDoNotOverflowTheTotal) {
+    won(2147483647, 2147483647);
+    open();
+    EXPECT_EQ(textOf("text3"), "2147483647");
+    advance(5000);
+    EXPECT_TRUE(showing("text"));
+}

@@ -76,7 +76,8 @@ TEST_F(SimTest, OutsideNumbersAreCheckedBeforeTheyBecomeIntegers) {
         {"alert-press -1e300", "no alert button -1e+300"},
         {"set totalScore 1e300", "set: out of range for totalScore"},
         {"set category 2147483648", "set: out of range for category"},
-        {"set category -2147483648", ""},
+        {"set slideNumber -2147483648", "set: out of range for slideNumber"},
+        {"set category -1000000000", ""},
         {"set pet 2.5", ""},
         {"set screenH -1e300", "set: out of range for screenH"},
         {"set viewableScreenW 1e7", "set: out of range for viewableScreenW"},
@@ -92,7 +93,7 @@ TEST_F(SimTest, OutsideNumbersAreCheckedBeforeTheyBecomeIntegers) {
         else
             EXPECT_EQ(r.value("ok", false), true) << c.line << ": " << r.dump();
     }
-    EXPECT_EQ(run("get category")["category"], -2147483648);
+    EXPECT_EQ(run("get category")["category"], -1000000000);
     EXPECT_EQ(run("get pet")["pet"], 2);
 }
 
@@ -120,16 +121,16 @@ TEST_F(SimTest, LongAdvancesSkipIdleFramesButNotTimers) {
     EXPECT_EQ(run("advance 1e13").value("error", ""), "advance: the virtual clock runs to 1e13 ms at most");
 }
 
-// The game's scenes, with its looping music, over a long advance: quick, and the round's
-// count-up of a score as large as an int holds does not overflow.
+// The game's scenes, with its looping music, over a long advance: quick, and the largest
+// score and time a scenario may set count up without overflowing.
 TEST_F(SimTest, TheGameRunsLongAdvancesAndHugeScores) {
     if (!assetsBuilt()) GTEST_SKIP() << "no asset pack";
     EXPECT_EQ(run("start")["ok"], true);
     EXPECT_EQ(run("advance 1e11")["ok"], true);
     EXPECT_EQ(run("scene")["scene"], "menu_start");
     EXPECT_EQ(run("set currentRound \"1_1\"")["ok"], true);
-    EXPECT_EQ(run("set totalScore 2147483647")["ok"], true);
-    EXPECT_EQ(run("set player_time 2147483647")["ok"], true);
+    EXPECT_EQ(run("set totalScore 1000000000")["ok"], true);
+    EXPECT_EQ(run("set player_time 1000000000")["ok"], true);
     EXPECT_EQ(run("set roundFailed \"false\"")["ok"], true);
     EXPECT_EQ(run("goto gameOver_score")["ok"], true);
     EXPECT_EQ(run("advance 100000")["ok"], true);

@@ -209,7 +209,11 @@ TEST_F(MixerTest, ReleaseStopsTheSoundWhereverItPlays) {
     EXPECT_FALSE(a().isActive(6));
     EXPECT_FALSE(a().isActive(9));
     EXPECT_TRUE(a().isPlaying(10));
+#ifdef NDEBUG
     EXPECT_EQ(a().play(copy, {.channel = 6}), 0);  // a released sound plays nothing
+#else
+    EXPECT_DEATH(a().play(copy, {.channel = 6}), "released sound");  // a programmer's error
+#endif
     advance(kFrameMs);
     EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{6, false}, {9, false}}));
 }
