@@ -980,13 +980,13 @@ void Renderer::prefetch(const DisplayObject& root) {
     std::vector<std::string> wanted;
     auto visit = [&](auto& self, const DisplayObject& o) -> void {
         if (!o.visible || o.alpha <= 0) return;
-        std::string path;
+        const std::string* path = nullptr;
         if (o.kind() == Kind::Image) {
             const auto& img = static_cast<const Image&>(o);
-            if (!img.missing) path = img.resolvedPath;
+            if (!img.missing) path = &img.resolvedPath;
         } else if (o.kind() == Kind::Sprite) {
             const auto& sp = static_cast<const Sprite&>(o);
-            if (sp.sheet && !sp.sheet->missing) path = sp.sheet->resolvedPath;
+            if (sp.sheet && !sp.sheet->missing) path = &sp.sheet->resolvedPath;
         } else if (o.kind() == Kind::Group || o.kind() == Kind::ScrollView) {
             for (const auto& c : static_cast<const Group&>(o).children()) self(self, *c);
         }
@@ -996,11 +996,11 @@ void Renderer::prefetch(const DisplayObject& root) {
             if (auto it = texts_.find(&o); it != texts_.end()) it->second.lastUse = now_;
         if (o.maskPath)
             if (auto it = masks_.find(*o.maskPath); it != masks_.end()) it->second.lastUse = now_;
-        if (path.empty()) return;
-        if (auto it = textures_.find(path); it != textures_.end())
+        if (!path || path->empty()) return;
+        if (auto it = textures_.find(*path); it != textures_.end())
             it->second.lastUse = now_;
-        else if (std::find(wanted.begin(), wanted.end(), path) == wanted.end())
-            wanted.push_back(path);
+        else if (std::find(wanted.begin(), wanted.end(), *path) == wanted.end())
+            wanted.push_back(*path);
     };
     visit(visit, root);
     if (wanted.size() < 2) return;
@@ -1022,6 +1022,9 @@ void Renderer::prefetch(const DisplayObject& root) {
 }
 
 void Renderer::releaseUnused() {
+    // Ageing is in seconds: looking twice a second is plenty.
+    if (now_ - lastRelease_ < 500 && now_ >= lastRelease_) return;
+    lastRelease_ = now_;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (!it->second.failed && now_ - it->second.lastUse > kReleaseAfterMs)
             it = textures_.erase(it);

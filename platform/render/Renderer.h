@@ -141,6 +141,7 @@ class Renderer {
     Painter& out_;    // where frames go; textures and texts belong to it
     Painter* p_;      // what the draw calls go to: out_, or a measuring stand-in
     double now_ = 0;  // real ms, for the cache's ageing
+    double lastRelease_ = -1e300;
     std::vector<SDL_Rect> clips_;
     SDL_Rect area_{};  // what is being painted now: a damaged rectangle, or everything
     bool inLayer_ = false;
