@@ -151,8 +151,11 @@ class Renderer {
     std::uint64_t frames_ = 0;
     bool settling_ = false;  // something was resizing in the last frame
     std::vector<Piece> pieces_;
-    std::unordered_map<std::uint64_t, Seen> seen_;  // last frame's pieces, by object and role
-    std::vector<SDL_Rect> rects_;                   // what the prepared draw paints
+    // Last frame's pieces by object and role, sorted by that key.
+    std::vector<std::pair<std::uint64_t, Seen>> seen_, seenNext_;
+    std::size_t seenIndex(std::uint64_t key) const;  // seen_.size() when not there
+    const Seen* findSeen(std::uint64_t key) const;
+    std::vector<SDL_Rect> rects_;  // what the prepared draw paints
     bool prepared_ = false;
     int preparedW_ = 0, preparedH_ = 0;
     std::vector<SDL_Rect> painted_;
