@@ -66,6 +66,7 @@ static void EventSoundLatency(benchmark::State& state) {
     auto* m = dynamic_cast<Mixer*>(audio.get());
     auto click = audio->loadEventSound(kStream);
     double worst = 0;
+    std::int64_t buffer = 1 << 30;  // frames of one device buffer: the least one wait brought
     for (auto _ : state) {
         // Start at a random point of the device's period, as a press does.
         std::this_thread::sleep_for(std::chrono::microseconds(1000 + std::rand() % 9000));
@@ -74,10 +75,11 @@ static void EventSoundLatency(benchmark::State& state) {
         audio->playEventSound(click);
         while (m->mixedFrames() == before) std::this_thread::yield();
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        buffer = std::min(buffer, m->mixedFrames() - before);
         worst = std::max(worst, s * 1000);
         state.SetIterationTime(s);
     }
     state.counters["worst_ms"] = worst;
-    state.counters["buffer_ms"] = 512 * 1000.0 / m->rate();
+    state.counters["buffer_ms"] = static_cast<double>(buffer) * 1000.0 / m->rate();
 }
 BENCHMARK(EventSoundLatency)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
