@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <malloc.h>
 #include <string>
 
 #include "app/Startup.h"
@@ -25,6 +26,9 @@ void usage() {
 
 int main(int argc, char** argv) {
     const auto launch = std::chrono::steady_clock::now();
+    // The game's helper threads (sound decoding, picture loading) allocate little: two malloc
+    // arenas do for all of them, where one each would keep what they freed as resident memory.
+    mallopt(M_ARENA_MAX, 2);
     platform::render::WindowOptions windowOptions;
     platform::EngineConfig cfg;
     cfg.headless = false;

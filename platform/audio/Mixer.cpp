@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <thread>
 
 #include "platform/audio/Mp3Decoder.h"
 #include "platform/core/Engine.h"
@@ -66,6 +68,45 @@ void addFrames(float* out, const float* src, std::int64_t count, double v0, doub
 }
 }  // namespace
 
+struct Mixer::DecodeWorker {
+    std::mutex m;
+    std::condition_variable wake;
+    std::deque<std::packaged_task<MixerSound::Decoded()>> jobs;
+    bool stop = false;
+    std::thread thread{[this] { run(); }};
+
+    ~DecodeWorker() {
+        {
+            std::lock_guard lock(m);
+            stop = true;
+        }
+        wake.notify_one();
+        thread.join();  // after what was asked for is done: every future gets its value
+    }
+    void run() {
+        std::unique_lock lock(m);
+        for (;;) {
+            wake.wait(lock, [this] { return stop || !jobs.empty(); });
+            if (jobs.empty()) return;
+            auto job = std::move(jobs.front());
+            jobs.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+    std::shared_future<MixerSound::Decoded> add(std::function<MixerSound::Decoded()> fn) {
+        std::packaged_task<MixerSound::Decoded()> task(std::move(fn));
+        auto f = task.get_future().share();
+        {
+            std::lock_guard lock(m);
+            jobs.push_back(std::move(task));
+        }
+        wake.notify_one();
+        return f;
+    }
+};
+
 Mixer::Mixer(Options o) : opt_(o) {
     callbacks_.reserve(64);
 }
@@ -105,12 +146,13 @@ SoundHandle Mixer::load(const std::string& path, bool stream, bool event) {
         if (info.ok) {
             s->frames = static_cast<std::int64_t>(std::llround(
                 static_cast<double>(info.fileFrames) * opt_.rate / static_cast<double>(info.fileRate)));
-            s->decoding = std::async(std::launch::async, [file, rate = opt_.rate] {
-                              MixerSound::Decoded d;
-                              auto pcm = std::make_shared<std::vector<float>>();
-                              if (decodeMp3(file, rate, *pcm, d.error)) d.pcm = std::move(pcm);
-                              return d;
-                          }).share();
+            if (!decodeWorker_) decodeWorker_ = std::make_unique<DecodeWorker>();
+            s->decoding = decodeWorker_->add([file, rate = opt_.rate] {
+                MixerSound::Decoded d;
+                auto pcm = std::make_shared<std::vector<float>>();
+                if (decodeMp3(file, rate, *pcm, d.error)) d.pcm = std::move(pcm);
+                return d;
+            });
         } else {
             error = info.error;
         }

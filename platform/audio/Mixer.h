@@ -186,6 +186,10 @@ class Mixer : public Audio {
     std::vector<std::shared_ptr<StreamFeed>> garbageFeeds_;
     // Decoder thread only.
     std::vector<float> decodeBuf_;
+    // Whole sounds decode on one worker thread, made on first use (one thread, so one
+    // malloc arena: a thread per sound leaves memory behind in each of theirs).
+    struct DecodeWorker;
+    std::unique_ptr<DecodeWorker> decodeWorker_;
 };
 
 }  // namespace platform

@@ -230,13 +230,21 @@ bool decodeMp3(const std::string& path, int outRate, std::vector<float>& stereo,
     if (!reader) return false;
     stereo.clear();
     constexpr std::size_t kChunk = 8192;
+    // Room for the whole sound at once, from its length in the file: growing the buffer
+    // piece by piece leaves the pieces behind as freed memory.
+    const Mp3Info info = probeMp3(path);
+    if (info.ok && info.fileRate > 0)
+        stereo.reserve((static_cast<std::size_t>(info.fileFrames) * static_cast<std::size_t>(outRate) /
+                            static_cast<std::size_t>(info.fileRate) +
+                        2 * kChunk) *
+                       2);
     std::size_t frames = 0;
     while (!reader->atEnd()) {
         stereo.resize((frames + kChunk) * 2);
         frames += reader->read(stereo.data() + frames * 2, kChunk);
     }
     stereo.resize(frames * 2);
-    stereo.shrink_to_fit();
+    if (stereo.capacity() > stereo.size() + 4 * kChunk) stereo.shrink_to_fit();
     if (frames == 0) {
         error = "no audio in the file";
         return false;
