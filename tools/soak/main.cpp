@@ -70,6 +70,20 @@ int main(int argc, char** argv) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     auto point = [&] { return std::to_string(pick(-20, 500)) + " " + std::to_string(pick(-20, 340)); };
 
+    // The title after its entrance with no alert over it: the same screen every time. (A
+    // change to the scene on show does nothing, so the way back goes by another scene; an
+    // alert is modal and outlives a change the runner forces, so it is answered.)
+    auto settleOnTitle = [&] {
+        run("goto dashboard_home");
+        run("advance 2000");
+        run("goto menu_start");
+        run("advance 5000");
+        for (int i = 0; i < 5 && !run("alert").contains("alert"); ++i) {
+            run("alert-press 1");
+            run("advance 1000");
+        }
+    };
+
     const double endMs = hours * 3.6e6;
     const double everyMs = std::max(60000.0, endMs / 12);
     double nextCheck = 0;
@@ -77,8 +91,7 @@ int main(int argc, char** argv) {
     std::size_t actions = 0;
     while (eng.now() < endMs) {
         if (eng.now() >= nextCheck) {
-            run("goto menu_start");
-            run("advance 5000");
+            settleOnTitle();
             checks.push_back({eng.now() / 60000, objectsIn(eng.stage()), heapInUse()});
             std::printf("soak: %8.1f virtual min  %6zu actions  %5zu objects on the title  %8zu KB in use\n",
                         checks.back().minutes, actions, checks.back().objects, checks.back().heap / 1024);
@@ -123,8 +136,7 @@ int main(int argc, char** argv) {
             default: run("advance " + std::to_string(pick(50, 6000))); break;
         }
     }
-    run("goto menu_start");
-    run("advance 5000");
+    settleOnTitle();
     checks.push_back({eng.now() / 60000, objectsIn(eng.stage()), heapInUse()});
     std::printf("soak: %8.1f virtual min  %6zu actions  %5zu objects on the title  %8zu KB in use\n",
                 checks.back().minutes, actions, checks.back().objects, checks.back().heap / 1024);
