@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     platform::EngineConfig cfg;
     cfg.headless = true;
     cfg.documentsDir = folder;
-    cfg.assetDir = std::getenv("TIBBLEROO_ASSETS") ? std::getenv("TIBBLEROO_ASSETS") : TIBBLEROO_DEFAULT_ASSETS;
+    cfg.assetDir =
+        std::getenv("TIBBLEROO_ASSETS") ? std::getenv("TIBBLEROO_ASSETS") : TIBBLEROO_DEFAULT_ASSETS;
     cfg.settingsPath = TIBBLEROO_DEFAULT_SETTINGS;
     auto& eng = platform::Engine::boot(cfg);
     sim::SimSession session;
@@ -108,8 +109,12 @@ int main(int argc, char** argv) {
         switch (pick(0, 9)) {
             case 0:
             case 1:
-            case 2: run("press " + point()); break;
-            case 3: run("tap " + point() + " " + std::to_string(pick(1, 3))); break;
+            case 2:
+                run("press " + point());
+                break;
+            case 3:
+                run("tap " + point() + " " + std::to_string(pick(1, 3)));
+                break;
             case 4: {
                 run("touch began " + point());
                 for (int i = pick(1, 6); i > 0; --i) {
@@ -133,7 +138,9 @@ int main(int argc, char** argv) {
                 run("goto " + scenes[static_cast<std::size_t>(pick(0, static_cast<int>(scenes.size()) - 1))]);
                 break;
             }
-            default: run("advance " + std::to_string(pick(50, 6000))); break;
+            default:
+                run("advance " + std::to_string(pick(50, 6000)));
+                break;
         }
     }
     settleOnTitle();
@@ -153,13 +160,16 @@ int main(int argc, char** argv) {
     const Checkpoint& last = checks.back();
     bool grew = false;
     if (last.objects > base.objects) {
-        std::printf("soak: FAILED: the title's display tree grew from %zu to %zu objects\n", base.objects, last.objects);
+        std::printf("soak: FAILED: the title's display tree grew from %zu to %zu objects\n", base.objects,
+                    last.objects);
         grew = true;
     }
     if (last.heap > base.heap + base.heap / 2 + (2u << 20)) {
-        std::printf("soak: FAILED: memory in use grew from %zu KB to %zu KB\n", base.heap / 1024, last.heap / 1024);
+        std::printf("soak: FAILED: memory in use grew from %zu KB to %zu KB\n", base.heap / 1024,
+                    last.heap / 1024);
         grew = true;
     }
-    std::printf("soak: %.2f virtual hours, %zu actions, %s\n", last.minutes / 60, actions, grew ? "FAILED" : "passed");
+    std::printf("soak: %.2f virtual hours, %zu actions, %s\n", last.minutes / 60, actions,
+                grew ? "FAILED" : "passed");
     return grew ? 1 : 0;
 }
