@@ -55,7 +55,8 @@ TEST(RunnerProcess, AnswersEveryLineAsJsonAndRemovesItsOwnFolder) {
                    "/tibbleroo-sim --assets /nonexistent 2>/dev/null");
     EXPECT_EQ(r.status, 0);
     ASSERT_EQ(r.lines.size(), 5u);
-    for (const auto& line : r.lines) EXPECT_NO_THROW((void)nlohmann::json::parse(line)) << line;
+    for (const auto& line : r.lines)
+        EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
     EXPECT_EQ(nlohmann::json::parse(r.lines[1])["error"], "unknown command: \\xff");
     std::set<std::string> left;
     for (const auto& f : runnerFolders())
