@@ -44,13 +44,13 @@ void makeButton(platform::DisplayObject& button, ButtonBehaviour behaviour) {
                 auto look = b.dims.lock();
                 if (auto* o = dimsOther ? look.get() : self) o->alpha = b.pressedAlpha;
             }
-            if (b.nudgeX != 0 || b.nudgeY != 0) {
+            if (!state->nudged && (b.nudgeX != 0 || b.nudgeY != 0)) {
                 self->translate(b.nudgeX, b.nudgeY);
                 state->nudged = true;
             }
             if (b.click != Click::None && b.click != Click::OnRelease) playClick(b.click);
             if (b.onPress) b.onPress();
-        } else if (e.phase == platform::TouchPhase::Ended) {
+        } else if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) {
             if (b.capture) platform::display::captureTouch(nullptr);
             if (b.pressedAlpha != 1) {
                 auto look = b.dims.lock();
@@ -60,6 +60,9 @@ void makeButton(platform::DisplayObject& button, ButtonBehaviour behaviour) {
                 self->translate(-b.nudgeX, -b.nudgeY);
                 state->nudged = false;
             }
+            // A touch the system took away (the window lost focus, a second finger) only
+            // puts the look back: the child did not lift the finger over the button.
+            if (e.phase == platform::TouchPhase::Cancelled) return true;
             // The engine runs a copy of this handler, so letting go of it here is safe.
             if (b.once) self->setTouchListener(nullptr);
             if (b.onRelease) b.onRelease();
@@ -70,6 +73,21 @@ void makeButton(platform::DisplayObject& button, ButtonBehaviour behaviour) {
             }
         }
         return true;
+    });
+}
+
+void makeTapItem(platform::DisplayObject& item, std::function<void()> afterDelay, Click click) {
+    item.setTapListener([afterDelay = std::move(afterDelay), click](platform::TapEvent& e) {
+        if (e.tapCount != 1) return false;
+        e.target->alpha = 0.5;
+        std::weak_ptr<platform::DisplayObject> weak = e.target->shared_from_this();
+        platform::timer::schedule(50, [weak](const platform::TimerEvent&) {
+            if (auto o = weak.lock()) o->alpha = 1;
+        });
+        playClick(click);
+        if (afterDelay)
+            platform::timer::schedule(100, [afterDelay](const platform::TimerEvent&) { afterDelay(); });
+        return false;
     });
 }
 

@@ -45,4 +45,9 @@ struct ButtonBehaviour {
 // of the button: it lives in the button and goes with it.
 void makeButton(platform::DisplayObject& button, ButtonBehaviour behaviour);
 
+// The parents' area's tapped items answer a single tap instead: dimmed to 0.5 for 50 ms,
+// an optional click at once, and their job 100 ms after the tap. The tap goes on to what
+// lies beneath. Gives the item its tap handler (replacing any it had).
+void makeTapItem(platform::DisplayObject& item, std::function<void()> afterDelay, Click click = Click::None);
+
 }  // namespace app

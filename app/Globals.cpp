@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/record/Recorder.h"
+
 namespace app {
 
 namespace {
@@ -114,6 +116,9 @@ void cancelAllTransitions() {
 nlohmann::json getValue(const std::string& name) {
     if (auto it = accessors().find(name); it != accessors().end()) return it->second.get();
     if (auto it = g().extra.find(name); it != g().extra.end()) return it->second;
+    // Layout numbers the scenes note only for the runner.
+    if (auto* r = platform::Recorder::installed())
+        if (const auto* v = r->noted(name)) return *v;
     return nullptr;
 }
 

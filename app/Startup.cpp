@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "app/utility.h"
 #include "platform/Platform.h"
@@ -46,22 +48,42 @@ constexpr SharedSound kShortEffects[] = {
     {"audio_plop2", "audio/audio_plop2.mp3", false},
 };
 
+// Without its pictures and sounds the game still runs, on placeholders and in silence: one
+// line says why, instead of one per missing file.
+void reportAssetFolder(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        platform::logLine("asset folder not found: " + dir +
+                          " (pictures show as placeholders, sounds stay silent)");
+    else if (!fs::exists(fs::path(dir) / "images", ec) && !fs::exists(fs::path(dir) / "audio", ec))
+        platform::logLine("asset folder holds no pictures or sounds: " + dir +
+                          " (pictures show as placeholders, sounds stay silent)");
+}
+
 }  // namespace
 
 void startup() {
     auto& eng = platform::Engine::get();
+    reportAssetFolder(platform::system::assetDirectory());
     auto& audio = platform::audio();
     Globals& s = g();
 
     // 1. Status bar: the platform shows the game full screen in landscape, with no
     //    status bar to hide.
 
-    // 2. Screen metrics, taken once: the game assumes the screen keeps its size.
-    s.screenW = platform::display::designWidth();
-    s.screenH = platform::display::designHeight();
-    s.viewableScreenW = platform::display::visibleWidth();
-    s.viewableScreenH = platform::display::visibleHeight();
-    s.screenOffsetW = s.screenW - s.viewableScreenW;
+    // 2. Screen metrics. A desktop window can change its shape: they are taken again
+    //    whenever it does, before the next scene is laid out.
+    auto recordScreenMetrics = [] {
+        Globals& m = g();
+        m.screenW = platform::display::designWidth();
+        m.screenH = platform::display::designHeight();
+        m.viewableScreenW = platform::display::visibleWidth();
+        m.viewableScreenH = platform::display::visibleHeight();
+        m.screenOffsetW = m.screenW - m.viewableScreenW;
+    };
+    recordScreenMetrics();
+    eng.addScreenListener(recordScreenMetrics);
 
     // 3. Shared services: the tablet flag, then the easing curves (platform::easing),
     //    the key-value store (the engine's store), the table-file module and JSON
@@ -117,7 +139,7 @@ void startup() {
     loadEffects();
 
     // 14. The title screen, without an effect.
-    eng.scenes().switchTo("menu_start");
+    eng.scenes().switchTo(scene::kTitle);
 }
 
 }  // namespace app

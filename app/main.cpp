@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     }
 
     // One copy of the game per documents folder: two would save over each other's progress.
-    if (cfg.documentsDir.empty()) cfg.documentsDir = platform::system::defaultDocumentsDirectory();
+    if (cfg.documentsDir.empty()) cfg.documentsDir = platform::system::defaultDocumentsDirectory(cfg.appName);
     std::unique_ptr<platform::system::FolderLock> folderLock;
     if (!platform::system::takeDocumentsFolder(cfg.documentsDir, folderLock)) return 1;
 
@@ -70,11 +70,12 @@ int main(int argc, char** argv) {
         std::cerr << "first frame painted after " << ms << " ms\n";
         window->quit();
     };
+    windowOptions.title = cfg.appName;
     window = platform::render::Window::open(windowOptions);
     if (!window) return 1;
 
-    cfg.profile.pixelWidth = window->pixelWidth();
-    cfg.profile.pixelHeight = window->pixelHeight();
+    cfg.profile.pixelWidth = window->layoutWidth();
+    cfg.profile.pixelHeight = window->layoutHeight();
     cfg.epochSeconds = static_cast<double>(std::time(nullptr));
     cfg.makeAudio = [] { return platform::makeSdlAudio(); };
     cfg.makeNative = [] { return platform::makeDesktopNative(); };

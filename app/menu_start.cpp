@@ -27,7 +27,7 @@ class MenuStart : public platform::Scene {
 
     void create() override {
         Globals& s = g();
-        s.pageName = "menu_start";
+        s.pageName = scene::kTitle;
 
         // Visible edges in content units.
         const double left = s.screenOffsetW / 2;

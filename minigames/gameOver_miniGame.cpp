@@ -47,9 +47,13 @@ public:
         const double T = display::visibleTop();
         g.title_topSpace = g.isTablet ? 20 : (system::pixelHeight() > 960 ? 0 : -5);
 
-        timer::schedule(600, [](const TimerEvent&) {
-            app::playShared("audio_soundtrack_win", {.channel = app::channel::minigameWin});
-        });
+        // The win music comes even when the screen is left before it.
+        timer::schedule(
+            600,
+            [](const TimerEvent&) {
+                app::playShared("audio_soundtrack_win", {.channel = app::channel::minigameWin});
+            },
+            1, Owner::application());
 
         auto backLayer = display::makeGroup(view());
         auto boardLayer = display::makeGroup(view());

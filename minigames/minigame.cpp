@@ -316,10 +316,9 @@ private:
         flyer_->pause();
         runOver_ = true;
         app::playSound("gameover");
-        std::weak_ptr<Group> weakView = viewRef();
-        timer::schedule(20, [weakView](const TimerEvent& e) {
-            auto v = weakView.lock();
-            if (!v) return;
+        // The shake is the scene's: it ends with the scene, so its view is there while it runs.
+        timer::schedule(20, [this](const TimerEvent& e) {
+            Group* v = view();
             if (e.count < kShakeTicks) {
                 v->x = random::range(-kShakeAmplitude, kShakeAmplitude);
                 v->y = random::range(-kShakeAmplitude, kShakeAmplitude);

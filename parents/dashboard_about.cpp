@@ -41,9 +41,9 @@ public:
 
         const bool tablet = g.isTablet;
         const double spacerX = tablet ? 8 : 0, spacerY = tablet ? 17 : 0, textWidth = tablet ? 350 : 400;
-        g.extra["iPad_spacer_x"] = spacerX;
-        g.extra["iPad_spacer_y"] = spacerY;
-        g.extra["text_width"] = textWidth;
+        noteLayout("iPad_spacer_x", spacerX);
+        noteLayout("iPad_spacer_y", spacerY);
+        noteLayout("text_width", textWidth);
 
         // Not part of the scene's view: it lies over the page and the page removes it itself.
         scroll_ = display::makeScrollView(nullptr, {.left = 16 - spacerX,

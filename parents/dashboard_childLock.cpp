@@ -3,6 +3,7 @@
 // that opened the gate.
 #include <cmath>
 
+#include "app/Button.h"
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
 #include "app/SceneNames.h"
@@ -51,15 +52,8 @@ public:
         auto exit = display::makeImage(back.get(), "images/button_exit.png", 35, 44);
         exit->x = std::floor(g.screenW - g.screenOffsetW / 2) - 22.5;
         exit->y = top + 27;
-        std::weak_ptr<Image> weakExit = exit;
-        exit->setTapListener([weakExit](TapEvent& e) {
-            if (e.tapCount != 1) return false;
-            if (auto b = weakExit.lock()) b->alpha = 0.5;
-            timer::schedule(50, [weakExit](const TimerEvent&) {
-                if (auto b = weakExit.lock()) b->alpha = 1;
-            });
-            return false;  // on to the background beneath, whose single tap goes back
-        });
+        // Only its look: the tap goes on to the background beneath, whose single tap goes back.
+        app::makeTapItem(*exit, nullptr);
 
         auto panel = display::makeImage(front.get(), "images/dashboard_childLock.png", 223, 172);
         panel->x = g.screenW / 2;
@@ -104,7 +98,7 @@ private:
         audio().stop(app::channel::gateStops);
         if (key_) key_->rotation += 90;
         app::g().timerStash["goToGame"] =
-            timer::schedule(500, [](const TimerEvent&) { scenes::switchTo("dashboard_home"); });
+            timer::schedule(500, [](const TimerEvent&) { scenes::switchTo(app::scene::kParentsHome); });
     }
 
     std::shared_ptr<Image> background_;

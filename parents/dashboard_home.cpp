@@ -2,27 +2,18 @@
 // and three social links.
 #include <cmath>
 
+#include "app/Button.h"
 #include "app/Globals.h"
 #include "app/Shared.h"
 #include "parents/DashboardFrame.h"
-#include "platform/native/Links.h"
 #include "platform/Platform.h"
+#include "platform/native/Links.h"
 
 namespace parents {
 
 using namespace platform;
 
 namespace {
-
-// Dims an item for 50 ms and, 100 ms after the tap, does its job.
-void flashThen(const std::shared_ptr<DisplayObject>& item, std::function<void()> action) {
-    item->alpha = 0.5;
-    std::weak_ptr<DisplayObject> weak = item;
-    timer::schedule(50, [weak](const TimerEvent&) {
-        if (auto o = weak.lock()) o->alpha = 1;
-    });
-    timer::schedule(100, [action = std::move(action)](const TimerEvent&) { action(); });
-}
 
 void openStorePage() {
     StoreOptions o;
@@ -64,9 +55,9 @@ public:
 
         const bool iPad = system::model() == "iPad";
         const double e = iPad ? 14 : 0, l = iPad ? 12 : 0, p = iPad ? 10 : 0;
-        g.extra["iPad_email_y"] = e;
-        g.extra["leftSide_iPad_y"] = l;
-        g.extra["pinkArea_iPad_y"] = p;
+        noteLayout("iPad_email_y", e);
+        noteLayout("leftSide_iPad_y", l);
+        noteLayout("pinkArea_iPad_y", p);
 
         const double ax = g.screenW / 14 * 10.3;
         const double ay = g.screenH / 2 + 20 + p;
@@ -86,27 +77,10 @@ public:
         linkItem(front.get(), "images/dashboard_quorvelMom.png", 198, 65, logoX, ay + 46 - e, "website_2");
 
         auto contactButton = image(front.get(), "images/dashboard_contact.png", 178, 46, ax, ay - 70 - e);
-        std::weak_ptr<Image> weakContact = contactButton;
-        contactButton->setTapListener([weakContact](TapEvent& ev) {
-            if (ev.tapCount != 1) return false;
-            auto b = weakContact.lock();
-            if (!b) return false;
-            b->alpha = 0.5;
-            app::playShortEffect("audio_plop2", true);
-            timer::schedule(100, [](const TimerEvent&) { contact(); });
-            timer::schedule(50, [weakContact](const TimerEvent&) {
-                if (auto o = weakContact.lock()) o->alpha = 1;
-            });
-            return false;
-        });
+        app::makeTapItem(*contactButton, contact, app::Click::PlopOnPress);
 
         auto rate = image(front.get(), "images/dashboard_rate.png", 176, 43, ax, ay - e);
-        std::weak_ptr<Image> weakRate = rate;
-        rate->setTapListener([weakRate](TapEvent& ev) {
-            if (ev.tapCount != 1) return false;
-            if (auto r = weakRate.lock()) flashThen(r, openStorePage);
-            return false;
-        });
+        app::makeTapItem(*rate, openStorePage);
 
         image(front.get(), "images/title_follow.png", 70, 9, ax, ay + 50 - e);
         linkItem(front.get(), "images/icon_facebook.png", 37, 37, ax - 38, ay + 76 - e, "facebook_page")->scale(0.8, 0.8);
@@ -126,12 +100,7 @@ private:
     static std::shared_ptr<Image> linkItem(Group* layer, const char* path, double w, double h, double x, double y,
                                            const std::string& settingKey) {
         auto img = image(layer, path, w, h, x, y);
-        std::weak_ptr<Image> weak = img;
-        img->setTapListener([weak, settingKey](TapEvent& ev) {
-            if (ev.tapCount != 1) return false;
-            if (auto o = weak.lock()) flashThen(o, [settingKey] { openAddress(settingKey); });
-            return false;
-        });
+        app::makeTapItem(*img, [settingKey] { openAddress(settingKey); });
         return img;
     }
 };

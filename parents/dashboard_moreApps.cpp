@@ -21,37 +21,32 @@ public:
         insert_dashboard_frame(*back, Tab::MoreApps);
         webviewHeight_ = g.screenH - 40;
 
-        // Each visit probes anew; an answer that arrives after the page was left is dropped.
-        const int visit = ++visit_;
+        // Each visit probes anew; an answer that arrives once the page begins to be left is
+        // dropped, as the visit that asked has ended.
         const std::string host = settings::get("probe_host");
         if (host.empty() || host.find_first_of(" /:\t\r\n") != std::string::npos) {
             logLine("parents: the probe host setting is not a host name (\"" + host + "\")");
-            probeAnswered(visit, false);
+            probeAnswered(false);
             return;
         }
         // The game asks for a very long time-out; the loop keeps running while it waits.
-        native().probeTcp(host, 80, 1000.0 * 1000.0, [this, visit, alive = alive_](bool ok) {
-            if (*alive) probeAnswered(visit, ok);
-        });
+        native().probeTcp(host, 80, 1000.0 * 1000.0, visit_.owner().bind([this](bool ok) { probeAnswered(ok); }));
     }
 
     void hide(Phase p) override {
         if (p != Phase::Before) return;
-        ++visit_;  // a probe still under way belongs to this visit only
+        visit_.end();  // a probe still under way belongs to this visit only
         if (internetAvailable_ && webView_) {
             webView_->close();
             webView_.reset();
         }
     }
 
-    ~DashboardMoreApps() override { *alive_ = false; }
-
     WebView* webView() const { return webView_.get(); }
     bool internetAvailable() const { return internetAvailable_; }
 
 private:
-    void probeAnswered(int visit, bool connected) {
-        if (visit != visit_ || !view()) return;
+    void probeAnswered(bool connected) {
         if (!connected) {
             internetAvailable_ = false;
             native().openAlert({"Internet Connection Required",
@@ -77,9 +72,8 @@ private:
 
     bool internetAvailable_ = false;
     double webviewHeight_ = 280;
-    int visit_ = 0;
+    Lifetime visit_;  // from the page's show to the start of its hide
     std::shared_ptr<WebView> webView_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 PLATFORM_REGISTER_SCENE(DashboardMoreApps, "dashboard_moreApps");

@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/native/Native.h"
 #include "platform/physics/Physics.h"
+#include "platform/record/Recorder.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/Store.h"
 #include "platform/system/System.h"

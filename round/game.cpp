@@ -57,17 +57,9 @@ Game::Game() {
     platform::Engine::get().scenes().setDropHiddenViews(true);
 }
 
-template <class F>
-auto Game::guarded(F f) {
-    std::weak_ptr<int> alive = life_;
-    return [alive, f](auto&&... args) {
-        if (!alive.expired()) f(std::forward<decltype(args)>(args)...);
-    };
-}
-
 void Game::registerTimer(const std::string& name, double ms, std::function<void()> fn, int iterations) {
     app::g().timerStash[name] =
-        platform::timer::schedule(ms, guarded([fn](const TimerEvent&) { fn(); }), iterations);
+        platform::timer::schedule(ms, [fn](const TimerEvent&) { fn(); }, iterations);
 }
 
 bool Game::freePlay() const {
@@ -303,9 +295,8 @@ void Game::makePauseButton() {
                                         protectionScreen_2->visible = true;
                                         if (!freePlay()) pauseClock();
                                         pauseRequested_ = true;
-                                        std::weak_ptr<int> alive = life_;
-                                        platform::timer::schedule(100, [this, alive](const TimerEvent&) {
-                                            if (!alive.expired()) pauseRequested_ = false;
+                                        platform::timer::schedule(100, [this](const TimerEvent&) {
+                                            pauseRequested_ = false;
                                             platform::scenes::openOverlay(app::scene::kPause);
                                         });
                                     }});
@@ -528,14 +519,15 @@ void Game::onLetterTouch(const platform::TapEvent& tap, bool onCorrectCard) {
                                          .scaleY = 0.5,
                                          .time = 100,
                                          .easing = easing::outBounce,
-                                         .onComplete = guarded([this] { show_weaponStrikeDamage(); })});
+                                         .onComplete = [this] { show_weaponStrikeDamage(); }});
     registerTimer("nextQuestionCorrect", 500, [this] { clearQuestionAndGoNext(); });
 }
 
 void Game::show_weaponStrikeDamage() {
     if (current_counter == 0) {
         // Not registered: the fanfare plays even when the clock runs out in the meantime.
-        platform::timer::schedule(500, [](const TimerEvent&) { app::playShared("audio_done"); });
+        platform::timer::schedule(
+            500, [](const TimerEvent&) { app::playShared("audio_done"); }, 1, platform::Owner::application());
         polly_dog->visible = false;
         polly_jumping->visible = true;
         polly_jumping->play();
@@ -606,7 +598,7 @@ void Game::endRound() {
         app::g().pet = 4 * (round_->mission - 1) + round_->round / 3;
         if (round_->mission == 4 && round_->round == 12) app::g().flappyGame = false;
     }
-    const std::string next = keyRound && !freePlay() ? "save_animal" : "gameOver_score";
+    const std::string next = keyRound && !freePlay() ? app::scene::kRescue : app::scene::kRoundResult;
     registerTimer("goToGameOver", 2100, [next] { platform::scenes::switchTo(next); });
 }
 
@@ -695,7 +687,7 @@ void Game::timeUp() {
     app::cancelAllTimers();
     app::g().roundFailed = "yes";
     platform::timer::schedule(
-        10, [](const TimerEvent&) { platform::scenes::switchTo("gameOver_score"); });
+        10, [](const TimerEvent&) { platform::scenes::switchTo(app::scene::kRoundResult); });
 }
 
 PLATFORM_REGISTER_SCENE(Game, "game");

@@ -67,17 +67,11 @@ class Game : public platform::Scene {
     bool pauseUnderWay() const;
 
     // Helpers.
-    template <class F>
-    auto guarded(F f);
     void registerTimer(const std::string& name, double ms, std::function<void()> fn, int iterations = 1);
     void setScore(int score);
     void setBarColor(const platform::Gradient& g);
     std::string wordAsset(const std::string& kind, int k, const std::string& ext) const;
     bool freePlay() const;
-
-    // Lives as long as this scene object; callbacks check it so that none runs on a scene
-    // the manager has let go.
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 
     std::optional<round_id::RoundId> round_;
     std::string displayRound;

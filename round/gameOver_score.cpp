@@ -229,7 +229,6 @@ void GameOverScore::playDing(int k) {
 }
 
 void GameOverScore::firstScore() {
-    if (!view()) return;  // the screen was left by other means than its buttons
     auto& stash = app::g().timerStash;
     auto next = [this] {
         app::g().timerStash["secondScore"] =
@@ -244,7 +243,6 @@ void GameOverScore::firstScore() {
     stash["normalScore"] = platform::timer::schedule(
         10,
         [this, next](const platform::TimerEvent&) {
-            if (!view()) return;
             ++counter1;
             text->setText(std::to_string(counter1));
             if (counter1 == score_) {
@@ -256,7 +254,6 @@ void GameOverScore::firstScore() {
 }
 
 void GameOverScore::secondScore() {
-    if (!view()) return;
     text2->visible = true;
     auto next = [this] {
         app::g().timerStash["thirdScore"] =
@@ -272,7 +269,6 @@ void GameOverScore::secondScore() {
     app::g().timerStash["BonusTime"] = platform::timer::schedule(
         1,
         [this, next](const platform::TimerEvent&) {
-            if (!view()) return;
             ++counter2;
             text2->setText(std::to_string(counter2));
             if (counter2 == time_) {
@@ -284,7 +280,6 @@ void GameOverScore::secondScore() {
 }
 
 void GameOverScore::thirdScore() {
-    if (!view()) return;
     text3->visible = true;
     playDing(3);
     app::g().timerStash["showStarsFunction"] =
@@ -292,14 +287,12 @@ void GameOverScore::thirdScore() {
 }
 
 void GameOverScore::showStars() {
-    if (!view()) return;
     auto& g = app::g();
     const Rating r = ratingFor(RealtotalScore);
     for (int k = 1; k <= r.stars; ++k) {
         g.timerStash["goldStar" + std::to_string(k)] =
             platform::timer::schedule(r.starAt[k - 1], [this, k](const platform::TimerEvent&) {
-                if (!view()) return;
-                goldStars_[k - 1]->visible = true;
+                    goldStars_[k - 1]->visible = true;
                 playDing(k);
             });
     }

@@ -12,6 +12,7 @@
 
 #include "animations/FrameTable.h"
 #include "app/Globals.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "platform/Platform.h"
 
@@ -40,7 +41,6 @@ class SaveAnimal : public platform::Scene {
     void shake1();
     void shake2();
     void runOff();
-    bool here() const { return view() && pet_; }
 
     int petNumber_ = 1;
     std::shared_ptr<platform::Image> pet_, cage_, confetti_;
@@ -100,7 +100,6 @@ void SaveAnimal::create() {
 }
 
 void SaveAnimal::release() {
-    if (!here()) return;
     const auto& g = app::g();
     lock_->visible = false;
     platform::tween::from(confetti_, {.y = -80, .time = 800});
@@ -116,25 +115,22 @@ void SaveAnimal::release() {
                                     .onComplete = [this] { runOff(); }});
     platform::tween::to(cage_, {.y = -100, .time = 800, .delay = 300});
     platform::timer::schedule(
-        5800, [](const platform::TimerEvent&) { platform::scenes::switchTo("gameOver_score"); });
+        5800, [](const platform::TimerEvent&) { platform::scenes::switchTo(app::scene::kRoundResult); });
 }
 
 // The wobble swings the pet between -10 and +10 degrees for as long as the scene shows;
 // each step replaces its own registry entry, so one cancel of all stops it for good.
 void SaveAnimal::shake1() {
-    if (!here()) return;
     app::g().transitionStash["shake1"] =
         platform::tween::to(pet_, {.rotation = -10, .time = 200, .onComplete = [this] { shake2(); }});
 }
 
 void SaveAnimal::shake2() {
-    if (!here()) return;
     app::g().transitionStash["shake2"] =
         platform::tween::to(pet_, {.rotation = 10, .time = 200, .onComplete = [this] { shake1(); }});
 }
 
 void SaveAnimal::runOff() {
-    if (!here()) return;
     const auto& g = app::g();
     using platform::easing::inQuad;
     using platform::easing::outQuad;

@@ -96,7 +96,7 @@ public:
 protected:
     Group* build(const PageLayout& at) override {
         const double spacer = at.tablet ? 6 : 0;
-        app::g().extra["iPad_spacer"] = spacer;
+        platform::noteLayout("iPad_spacer", spacer);
         auto baseLayer = display::makeGroup(view());
         auto skipLayer = display::makeGroup(view());
         auto captionLayer = display::makeGroup(view());

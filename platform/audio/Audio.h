@@ -23,6 +23,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Owner.h"
+
 namespace platform {
 
 struct Sound {
@@ -31,6 +33,7 @@ struct Sound {
     bool stream = false;
     bool event = false;    // belongs to the event-sound player
     bool missing = false;  // the file could not be read: plays nothing
+    bool released = false; // released: playing it again is a programmer's error
     double durationMs = 0;
 };
 using SoundHandle = std::shared_ptr<Sound>;
@@ -40,6 +43,9 @@ struct PlayOptions {
     int loops = 0;     // extra passes; -1: without end
     double fadeIn = 0; // ms
     std::function<void(bool completed)> onComplete;  // completed false when stopped
+    // The callback's owner: by default whoever's code plays the sound. Once it goes, the
+    // callback is not called.
+    Owner owner = Owner::current();
 };
 
 class Audio {
@@ -85,11 +91,10 @@ public:
     // headless clock skips idle frames up to it.
     virtual double nextEnd() const { return 1e300; }
 
-    // For the scenario runner: the channels that hold a sound, and the calls since the
-    // last drain (t, op, channel, sound, and value / time where they apply; a play that
-    // could not play names the channel asked for).
+    // For the scenario runner: the channels that hold a sound (channel, sound, playing,
+    // volume, maxVolume, position). Built only when asked; the calls themselves go to the
+    // recorder of the headless backend.
     virtual nlohmann::json channelsJson() const = 0;
-    virtual nlohmann::json drainEvents() = 0;
 };
 
 // The audio of the running engine.

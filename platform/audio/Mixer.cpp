@@ -1,12 +1,14 @@
 #include "platform/audio/Mixer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
 #include "platform/audio/Mp3Decoder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/record/Recorder.h"
 
 namespace platform {
 
@@ -99,10 +101,18 @@ SoundHandle Mixer::load(const std::string& path, bool stream, bool event) {
     if (!system::fileExists(file)) {
         error = "missing";
     } else if (opt_.decode && !stream) {
-        auto pcm = std::make_shared<std::vector<float>>();
-        if (decodeMp3(file, opt_.rate, *pcm, error)) {
-            s->frames = static_cast<std::int64_t>(pcm->size() / 2);
-            s->pcm = std::move(pcm);
+        const Mp3Info info = probeMp3(file);
+        if (info.ok) {
+            s->frames = static_cast<std::int64_t>(std::llround(
+                static_cast<double>(info.fileFrames) * opt_.rate / static_cast<double>(info.fileRate)));
+            s->decoding = std::async(std::launch::async, [file, rate = opt_.rate] {
+                              MixerSound::Decoded d;
+                              auto pcm = std::make_shared<std::vector<float>>();
+                              if (decodeMp3(file, rate, *pcm, d.error)) d.pcm = std::move(pcm);
+                              return d;
+                          }).share();
+        } else {
+            error = info.error;
         }
     } else {
         const Mp3Info info = probeMp3(file);
@@ -122,8 +132,27 @@ SoundHandle Mixer::load(const std::string& path, bool stream, bool event) {
     return s;
 }
 
+void Mixer::finishDecoding(MixerSound& s) {
+    if (!s.decoding.valid()) return;
+    const MixerSound::Decoded d = s.decoding.get();
+    {
+        std::lock_guard lock(m_);
+        s.decoding = {};
+        if (d.pcm) {
+            s.pcm = d.pcm;
+            s.frames = static_cast<std::int64_t>(d.pcm->size() / 2);
+        } else {
+            s.frames = 0;
+            s.missing = true;
+        }
+    }
+    s.durationMs = framesToMs(s.frames);
+    if (!d.pcm) logOnce("sound unplayable (" + d.error + "): " + s.path);
+}
+
 void Mixer::release(SoundHandle& s) {
     if (!s) return;
+    if (auto* ms = dynamic_cast<MixerSound*>(s.get())) finishDecoding(*ms);
     catchUp();
     {
         std::lock_guard lock(m_);
@@ -142,6 +171,7 @@ void Mixer::release(SoundHandle& s) {
             ms->frames = 0;
         }
         s->missing = true;
+        s->released = true;
     }
     log("release", 0, s->path);
     s.reset();
@@ -181,7 +211,8 @@ void Mixer::update(double now) {
 }
 
 double Mixer::nextEnd() const {
-    if (!callbacks_.empty()) return Engine::running() ? Engine::get().now() : 0;  // waiting for the next update
+    if (!callbacks_.empty())
+        return Engine::running() ? Engine::get().now() : 0;  // waiting for the next update
     catchUp();
     std::lock_guard lock(m_);
     const double now = framesToMs(mixed_);
@@ -318,7 +349,10 @@ void Mixer::feedPush(StreamFeed& f, const float* data, std::size_t frames, bool 
 }
 
 int Mixer::play(const SoundHandle& s, const PlayOptions& o) {
+    // A copy of a released handle plays nothing; in a debug build it stops here.
+    assert(!(s && s->released) && "a released sound played");
     catchUp();
+    if (auto* ms = dynamic_cast<MixerSound*>(s.get())) finishDecoding(*ms);
     const auto* data = dynamic_cast<const MixerSound*>(s.get());
     const std::string path = s ? s->path : "";
     // A plain Sound (a test's stand-in) plays for its durationMs, or until stopped when 0.
@@ -350,7 +384,7 @@ int Mixer::play(const SoundHandle& s, const PlayOptions& o) {
             ch.data = data;
             ch.pos = 0;
             ch.loopsLeft = o.loops;
-            ch.onComplete = o.onComplete;
+            ch.onComplete = o.onComplete ? std::function<void(bool)>(o.owner.bind(o.onComplete)) : nullptr;
             ch.feed = std::move(feed);
             if (o.fadeIn > 0) {
                 const double target = ch.volume;
@@ -614,6 +648,7 @@ void Mixer::setFixedChannels(std::set<int> channels) {
 
 void Mixer::playEventSound(const SoundHandle& s) {
     catchUp();
+    if (auto* ms = dynamic_cast<MixerSound*>(s.get())) finishDecoding(*ms);
     const auto* data = dynamic_cast<const MixerSound*>(s.get());
     bool started = false;
     if (s && !s->missing && data && data->frames > 0 && !s->stream) {
@@ -821,22 +856,14 @@ void Mixer::serviceStreams() {
 // ---- the log ----
 
 void Mixer::log(const char* op, int channel, const std::string& sound, double value, double timeMs) {
-    nlohmann::json e = {{"t", Engine::running() ? Engine::get().now() : 0.0},
-                        {"op", op},
-                        {"channel", channel},
-                        {"sound", sound}};
+    // Only a headless mixer with a recorder keeps a log; the shipped one builds nothing here.
+    if (!opt_.record) return;
+    Recorder* r = Recorder::installed();
+    if (!r) return;
+    nlohmann::json e = {{"op", op}, {"channel", channel}, {"sound", sound}};
     if (value >= 0) e["value"] = value;
     if (timeMs >= 0) e["time"] = timeMs;
-    // Nobody drains the log in the real game: keep the newest calls only.
-    constexpr std::ptrdiff_t kKeep = 4096;
-    if (static_cast<std::ptrdiff_t>(log_.size()) >= 2 * kKeep) log_.erase(log_.begin(), log_.begin() + kKeep);
-    log_.push_back(std::move(e));
-}
-
-nlohmann::json Mixer::drainEvents() {
-    auto out = std::move(log_);
-    log_ = nlohmann::json::array();
-    return out;
+    r->audioCall(std::move(e));
 }
 
 nlohmann::json Mixer::channelsJson() const {

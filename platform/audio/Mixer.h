@@ -7,7 +7,7 @@
 // the game without any audio device) brings itself up to the engine clock before each
 // call and in update(). Completion callbacks are collected while mixing and run on the
 // game thread in update(), never inside another call, so a callback may play or stop
-// sounds freely. Every game-facing call is logged for drainEvents().
+// sounds freely. A headless mixer logs every game-facing call to the recorder.
 //
 // Threads: the game thread calls the Audio interface; one audio thread calls mix(); one
 // decoder thread calls serviceStreams(). All state sits behind one mutex that each of
@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -37,6 +38,14 @@ struct MixerSound final : Sound {
     // Whole sounds when decoding: interleaved stereo at the mixer rate. Empty when only
     // the length is known (headless) and for streams.
     std::shared_ptr<const std::vector<float>> pcm;
+    // A whole sound is decoded on a thread of its own from its load on, so start-up does not
+    // wait for it; the first play takes it over (waiting, if it must). The length is known
+    // from the file at once.
+    struct Decoded {
+        std::shared_ptr<const std::vector<float>> pcm;
+        std::string error;
+    };
+    std::shared_future<Decoded> decoding;
 };
 
 class Mixer : public Audio {
@@ -45,6 +54,7 @@ class Mixer : public Audio {
         int rate = 48000;          // frames per second of the output
         bool decode = true;        // false: read only the lengths of files (headless)
         bool clockDriven = false;  // positions follow the engine clock instead of mix() calls from a device
+        bool record = false;       // log every call to the installed recorder (headless)
     };
     explicit Mixer(Options o);
     ~Mixer() override;
@@ -79,7 +89,6 @@ class Mixer : public Audio {
     void update(double now) override;
     double nextEnd() const override;
     nlohmann::json channelsJson() const override;
-    nlohmann::json drainEvents() override;
 
     // Writes frames stereo frames of the mix to out (2 floats a frame), or only moves
     // positions on when out is null. Called by the audio thread, or by the clock.
@@ -142,6 +151,8 @@ class Mixer : public Audio {
     };
 
     SoundHandle load(const std::string& path, bool stream, bool event);
+    // Takes over a whole sound's decoding once it is done (game thread).
+    void finishDecoding(MixerSound& s);
     void catchUp() const;
     void advanceTo(double ms) const;
     void harvest();
@@ -173,7 +184,6 @@ class Mixer : public Audio {
     std::vector<std::pair<std::function<void(bool)>, bool>> callbacks_;
     std::vector<SoundHandle> garbage_;
     std::vector<std::shared_ptr<StreamFeed>> garbageFeeds_;
-    nlohmann::json log_ = nlohmann::json::array();
     // Decoder thread only.
     std::vector<float> decodeBuf_;
 };

@@ -1,12 +1,14 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
 #include "platform/audio/headless/HeadlessAudio.h"
 #include "platform/core/Log.h"
 #include "platform/native/headless/HeadlessNative.h"
 #include "platform/physics/Physics.h"
+#include "platform/record/Recorder.h"
 
 namespace platform {
 
@@ -24,7 +26,11 @@ Engine& Engine::boot(EngineConfig config) {
 }
 
 Engine& Engine::get() {
-    if (!slot()) boot(EngineConfig{});
+    assert(slot() && "Engine::get() before Engine::boot()");
+    if (!slot()) {
+        logLine("engine: used before it was booted; booting a default one");
+        boot(EngineConfig{});
+    }
     return *slot();
 }
 
@@ -38,7 +44,12 @@ void Engine::shutdown() {
 }
 
 Engine::Engine(EngineConfig c) : config_(std::move(c)) {
-    if (config_.documentsDir.empty()) config_.documentsDir = system::defaultDocumentsDirectory();
+    // Code that runs outside any owner's callback belongs to the scene on show.
+    Owner::setFallback([this] {
+        Scene* s = scenes_.current();
+        return s ? s->owner() : Owner::application();
+    });
+    if (config_.documentsDir.empty()) config_.documentsDir = system::defaultDocumentsDirectory(config_.appName);
     if (config_.profile.pixelWidth < config_.profile.pixelHeight)
         std::swap(config_.profile.pixelWidth, config_.profile.pixelHeight);
     setPixelSize(config_.profile.pixelWidth, config_.profile.pixelHeight);
@@ -50,6 +61,8 @@ Engine::Engine(EngineConfig c) : config_(std::move(c)) {
 }
 
 Engine::~Engine() {
+    Owner::setFallback({});
+    Recorder::uninstall();
     physics_.reset();
     scenes_.clear();
     stage_->removeAll();
@@ -63,19 +76,39 @@ PhysicsWorld& Engine::physics() {
 }
 
 void Engine::setPixelSize(int w, int h) {
+    const bool changed = config_.profile.pixelWidth != std::max(1, w) || config_.profile.pixelHeight != std::max(1, h);
     config_.profile.pixelWidth = std::max(1, w);
     config_.profile.pixelHeight = std::max(1, h);
     // Cover: the larger of the two ratios, so the content fills the screen.
-    scale_ = std::max(config_.profile.pixelWidth / 480.0, config_.profile.pixelHeight / 320.0);
+    scale_ = std::max(config_.profile.pixelWidth / config_.designWidth, config_.profile.pixelHeight / config_.designHeight);
+    requestedSize_.reset();
+    if (changed)
+        for (auto& fn : screenListeners_)
+            if (fn) fn();
 }
 
-std::uint64_t Engine::addFrameListener(std::function<void(double)> fn) {
-    frameListeners_.emplace_back(nextListener_, std::move(fn));
+void Engine::requestPixelSize(int w, int h) {
+    if (!scenes_.current()) {
+        setPixelSize(w, h);
+        return;
+    }
+    if (w == config_.profile.pixelWidth && h == config_.profile.pixelHeight)
+        requestedSize_.reset();
+    else
+        requestedSize_ = std::pair{w, h};
+}
+
+void Engine::applyRequestedPixelSize() {
+    if (requestedSize_) setPixelSize(requestedSize_->first, requestedSize_->second);
+}
+
+std::uint64_t Engine::addFrameListener(std::function<void(double)> fn, Owner owner) {
+    frameListeners_.push_back({nextListener_, std::move(fn), std::move(owner)});
     return nextListener_++;
 }
 void Engine::removeFrameListener(std::uint64_t id) {
-    for (auto& [i, f] : frameListeners_)
-        if (i == id) f = nullptr;
+    for (auto& l : frameListeners_)
+        if (l.id == id) l.fn = nullptr;
 }
 std::uint64_t Engine::addFrameHook(std::function<void(double)> fn) {
     hooks_.emplace_back(nextListener_, std::move(fn));
@@ -99,10 +132,13 @@ void Engine::step() {
     for (std::size_t i = 0; i < sprites_.size(); ++i)
         if (auto s = sprites_[i].lock()) s->advance(ms);
     for (std::size_t i = 0; i < frameListeners_.size(); ++i) {
-        auto fn = frameListeners_[i].second;
-        if (fn) fn(ms);
+        auto fn = frameListeners_[i].fn;
+        const Owner owner = frameListeners_[i].owner;
+        if (!fn || !owner.alive()) continue;
+        OwnerScope scope(owner);
+        fn(ms);
     }
-    std::erase_if(frameListeners_, [](const auto& p) { return !p.second; });
+    std::erase_if(frameListeners_, [](const FrameListener& l) { return !l.fn || !l.owner.alive(); });
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
         auto fn = hooks_[i].second;
         if (fn) fn(kStepMs);
@@ -121,9 +157,10 @@ int Engine::runDueSteps(double realMs) {
         realStarted_ = true;
         realOffset_ = real - stepTime(steps_);
     }
-    if (idle() && stepTime(steps_) + realOffset_ < real) {
+    if (still() && stepTime(steps_) + realOffset_ < real) {
         // Nothing moves: jump the grid to the last step due by now, so timers waited out
-        // in the loop's sleep fall due at their time instead of many empty steps later.
+        // in the loop's sleep fall due at their time instead of many empty steps later,
+        // and a touch that woke the loop arrives at the time it came.
         const Micros target = real - realOffset_;
         std::uint64_t n = std::max(steps_, static_cast<std::uint64_t>(target) * 3 / 50000);
         while (stepTime(n) > target && n > steps_) --n;
@@ -172,18 +209,55 @@ void Engine::advance(double ms) {
     now_ = std::max(now_, end);
 }
 
-bool Engine::idle() const {
-    if (tweens_.activeCount() > 0 || scenes_.inTransition() || native_->busy() || input_.hasQueued())
-        return false;
+bool Engine::idle() const { return !input_.hasQueued() && still(); }
+
+bool Engine::still() const {
+    if (tweens_.activeCount() > 0 || scenes_.inTransition() || native_->busy()) return false;
     for (const auto& w : sprites_)
         if (auto s = w.lock(); s && s->isPlaying() && s->inStage()) return false;
-    for (const auto& [i, f] : frameListeners_)
-        if (f) return false;
+    for (const auto& l : frameListeners_)
+        if (l.fn && l.owner.alive()) return false;
     for (const auto& [i, f] : hooks_)
         if (f) return false;
     return true;
 }
 
 double Engine::nextWake() const { return timers_.nextDue(); }
+
+// ---- the timers and tweens of the running engine, as the game starts them ----
+
+void TimerHandle::cancel() const { timer::cancel(*this); }
+void TimerHandle::pause() const { timer::pause(*this); }
+void TimerHandle::resume() const { timer::resume(*this); }
+bool TimerHandle::isActive() const { return Engine::get().timers().isActive(*this); }
+
+namespace timer {
+TimerHandle schedule(double delayMs, TimerListener listener, int iterations, Owner owner) {
+    auto& eng = Engine::get();
+    return eng.timers().start(eng.nowMicros(), delayMs, std::move(listener), iterations, std::move(owner));
+}
+void cancel(TimerHandle h) { Engine::get().timers().cancel(h); }
+void pause(TimerHandle h) { Engine::get().timers().pause(h, Engine::get().nowMicros()); }
+void resume(TimerHandle h) { Engine::get().timers().resume(h, Engine::get().nowMicros()); }
+}  // namespace timer
+
+void TweenHandle::cancel() const { tween::cancel(*this); }
+void TweenHandle::pause() const { tween::pause(*this); }
+void TweenHandle::resume() const { tween::resume(*this); }
+bool TweenHandle::isActive() const { return Engine::get().tweens().isActive(*this); }
+
+namespace tween {
+TweenHandle to(const std::shared_ptr<DisplayObject>& obj, TweenParams params, Owner owner) {
+    auto& eng = Engine::get();
+    return eng.tweens().add(eng.nowMicros(), obj, std::move(params), false, std::move(owner));
+}
+TweenHandle from(const std::shared_ptr<DisplayObject>& obj, TweenParams params, Owner owner) {
+    auto& eng = Engine::get();
+    return eng.tweens().add(eng.nowMicros(), obj, std::move(params), true, std::move(owner));
+}
+void cancel(TweenHandle h) { Engine::get().tweens().cancel(h); }
+void pause(TweenHandle h) { Engine::get().tweens().pause(h, Engine::get().nowMicros()); }
+void resume(TweenHandle h) { Engine::get().tweens().resume(h, Engine::get().nowMicros()); }
+}  // namespace tween
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,19 @@ struct EngineConfig {
     double epochSeconds = 1767225600;  // wall clock at launch (headless); fixed so runs repeat
     std::function<std::unique_ptr<Audio>()> makeAudio;    // empty: headless audio
     std::function<std::unique_ptr<Native>()> makeNative;  // empty: headless native services
+    // The picture as the scenes lay it out, in content units: scaled to cover the screen,
+    // the overflow cropped equally.
+    double designWidth = 480, designHeight = 320;
+    // The application's name: the window's title; in lower case, its documents folder.
+    std::string appName = "Tibbleroo";
 };
 
 class Engine {
 public:
     // Starts a fresh engine, replacing any earlier one (tests boot one per test).
     static Engine& boot(EngineConfig config);
+    // The running engine. Asking with none booted is a programmer's error: debug builds
+    // stop there; others say so once and boot a default one.
     static Engine& get();
     static bool running();
     static void shutdown();
@@ -69,6 +77,7 @@ public:
     double nextStepRealMs() const { return toMs(stepTime(steps_) + realOffset_); }
     // Headless: runs ms of virtual time, step by step on the grid.
     void advance(double ms);
+    // Steps of the grid passed since launch (those skipped while idle count too).
     std::uint64_t frameCount() const { return steps_; }
 
     Timers& timers() { return timers_; }
@@ -82,14 +91,22 @@ public:
     // The physics world, made on first use; it goes with the engine.
     PhysicsWorld& physics();
 
-    // Screen metrics for the 480 x 320 content area scaled to cover the device.
+    // Screen metrics for the design's content area scaled to cover the device.
     double pixelsPerUnit() const { return scale_; }
     double visibleWidth() const { return config_.profile.pixelWidth / scale_; }
     double visibleHeight() const { return config_.profile.pixelHeight / scale_; }
-    // The real window may change size.
+    // The device's size in pixels, from now on (tests, offscreen drawing).
     void setPixelSize(int w, int h);
+    // The real window's new size: taken at once while no scene shows, else as the next
+    // scene change begins, so the scene on show keeps the layout it was built for (the
+    // renderer fits that into the window meanwhile) and the next one is laid out anew.
+    void requestPixelSize(int w, int h);
+    void applyRequestedPixelSize();
+    // Called after the screen metrics changed (the game records them again).
+    void addScreenListener(std::function<void()> fn) { screenListeners_.push_back(std::move(fn)); }
 
-    std::uint64_t addFrameListener(std::function<void(double)> fn);
+    // Per-frame listeners run once a step with the step's time (ms); each ends with its owner.
+    std::uint64_t addFrameListener(std::function<void(double)> fn, Owner owner = Owner::current());
     void removeFrameListener(std::uint64_t id);
     // Frame hooks run after the per-frame listeners with the frame's length in ms.
     std::uint64_t addFrameHook(std::function<void(double dtMs)> fn);
@@ -113,6 +130,7 @@ private:
     explicit Engine(EngineConfig c);
     EngineConfig config_;
     void step();
+    bool still() const;  // idle() but for input waiting to be delivered
     Micros now_ = 0;
     std::uint64_t steps_ = 0;        // steps run so far; the next one is at stepTime(steps_)
     Micros realOffset_ = 0;          // real clock minus engine time, for runDueSteps()
@@ -126,12 +144,19 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Native> native_;
-    std::vector<std::pair<std::uint64_t, std::function<void(double)>>> frameListeners_;
+    struct FrameListener {
+        std::uint64_t id;
+        std::function<void(double)> fn;
+        Owner owner;
+    };
+    std::vector<FrameListener> frameListeners_;
     std::vector<std::pair<std::uint64_t, std::function<void(double)>>> hooks_;
     std::uint64_t nextListener_ = 1;
     std::vector<std::shared_ptr<DisplayObject>> graveyard_;
     std::vector<std::weak_ptr<Sprite>> sprites_;
     std::vector<std::function<void()>> resetHooks_;
+    std::vector<std::function<void()>> screenListeners_;
+    std::optional<std::pair<int, int>> requestedSize_;
     std::unique_ptr<PhysicsWorld> physics_;
 };
 

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/core/Engine.h"
-
 namespace platform {
 
-TimerHandle Timers::start(Micros now, double delayMs, TimerListener listener, int iterations) {
-    Entry e;
+TimerHandle Timers::start(Micros now, double delayMs, TimerListener listener, int iterations, Owner owner) {
+    Entry e{.owner = std::move(owner)};
     e.id = nextId_++;
     e.delay = std::max<Micros>(0, toMicros(delayMs));
     e.due = now + e.delay;
@@ -20,12 +18,12 @@ TimerHandle Timers::start(Micros now, double delayMs, TimerListener listener, in
 
 Timers::Entry* Timers::find(std::uint64_t id) {
     for (auto& e : timers_)
-        if (e.id == id && !e.dead) return &e;
+        if (e.id == id && !e.dead && e.owner.alive()) return &e;
     return nullptr;
 }
 const Timers::Entry* Timers::find(std::uint64_t id) const {
     for (const auto& e : timers_)
-        if (e.id == id && !e.dead) return &e;
+        if (e.id == id && !e.dead && e.owner.alive()) return &e;
     return nullptr;
 }
 
@@ -53,13 +51,14 @@ void Timers::resume(TimerHandle h, Micros now) {
 bool Timers::isActive(TimerHandle h) const { return find(h.id()) != nullptr; }
 
 std::size_t Timers::activeCount() const {
-    return static_cast<std::size_t>(std::count_if(timers_.begin(), timers_.end(), [](const Entry& e) { return !e.dead; }));
+    return static_cast<std::size_t>(
+        std::count_if(timers_.begin(), timers_.end(), [](const Entry& e) { return !e.dead && e.owner.alive(); }));
 }
 
 double Timers::nextDue() const {
     Micros best = std::numeric_limits<Micros>::max();
     for (const auto& e : timers_)
-        if (!e.dead && !e.paused) best = std::min(best, e.due);
+        if (!e.dead && !e.paused && e.owner.alive()) best = std::min(best, e.due);
     return best == std::numeric_limits<Micros>::max() ? std::numeric_limits<double>::max() : toMs(best);
 }
 
@@ -69,6 +68,11 @@ void Timers::fireDue(Micros t, const std::function<void(Micros)>& setNow) {
         Entry* next = nullptr;
         for (auto& e : timers_) {
             if (e.dead || e.paused || e.due > t) continue;
+            if (!e.owner.alive()) {  // its owner went: it ends unheard
+                e.dead = true;
+                e.listener = nullptr;
+                continue;
+            }
             if (!next || e.due < next->due) next = &e;
         }
         if (!next) break;
@@ -84,24 +88,12 @@ void Timers::fireDue(Micros t, const std::function<void(Micros)>& setNow) {
             next->due = due + std::max<Micros>(next->delay, 1000);  // a 0 ms repeat still advances
         }
         setNow(due);
-        if (fn) fn(TimerEvent{count, toMs(due)});
+        if (fn) {
+            OwnerScope scope(next->owner);
+            fn(TimerEvent{count, toMs(due)});
+        }
     }
     std::erase_if(timers_, [](const Entry& e) { return e.dead; });
 }
-
-void TimerHandle::cancel() const { timer::cancel(*this); }
-void TimerHandle::pause() const { timer::pause(*this); }
-void TimerHandle::resume() const { timer::resume(*this); }
-bool TimerHandle::isActive() const { return Engine::get().timers().isActive(*this); }
-
-namespace timer {
-TimerHandle schedule(double delayMs, TimerListener listener, int iterations) {
-    auto& eng = Engine::get();
-    return eng.timers().start(eng.nowMicros(), delayMs, std::move(listener), iterations);
-}
-void cancel(TimerHandle h) { Engine::get().timers().cancel(h); }
-void pause(TimerHandle h) { Engine::get().timers().pause(h, Engine::get().nowMicros()); }
-void resume(TimerHandle h) { Engine::get().timers().resume(h, Engine::get().nowMicros()); }
-}  // namespace timer
 
 }  // namespace platform

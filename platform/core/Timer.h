@@ -5,11 +5,13 @@
 // its own due time (the engine clock reads that due time inside the listener). The next
 // due time is the last due time plus the delay, so a repeating timer never drifts.
 // Pause keeps the rest of the interval; resume waits it out. Cancelling a finished or
-// cancelled timer does nothing. Handles are plain ids: they never dangle.
+// cancelled timer does nothing. Handles are plain ids: they never dangle. A timer belongs
+// to an owner (by default whoever's code starts it, see Owner) and ends with it.
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "platform/core/Owner.h"
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -42,7 +44,7 @@ private:
 
 namespace timer {
 // iterations: 1 for one shot, N for N ticks, 0 or -1 for without end.
-TimerHandle schedule(double delayMs, TimerListener listener, int iterations = 1);
+TimerHandle schedule(double delayMs, TimerListener listener, int iterations = 1, Owner owner = Owner::current());
 void cancel(TimerHandle h);
 void pause(TimerHandle h);
 void resume(TimerHandle h);
@@ -50,7 +52,8 @@ void resume(TimerHandle h);
 
 class Timers {
 public:
-    TimerHandle start(Micros now, double delayMs, TimerListener listener, int iterations);
+    TimerHandle start(Micros now, double delayMs, TimerListener listener, int iterations,
+                      Owner owner = Owner::application());
     void cancel(TimerHandle h);
     void pause(TimerHandle h, Micros now);
     void resume(TimerHandle h, Micros now);
@@ -73,6 +76,7 @@ private:
         Micros remaining = 0;
         bool dead = false;
         TimerListener listener;
+        Owner owner;
     };
     Entry* find(std::uint64_t id);
     const Entry* find(std::uint64_t id) const;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
 #include "platform/display/Display.h"
 
 namespace platform {
@@ -42,8 +41,10 @@ const std::optional<double>& param(const TweenParams& p, int i) {
 bool gone(const std::shared_ptr<DisplayObject>& o) { return !o || o->isRemoved(); }
 }  // namespace
 
-TweenHandle Tweens::add(Micros now, const std::shared_ptr<DisplayObject>& obj, TweenParams params, bool fromTween) {
+TweenHandle Tweens::add(Micros now, const std::shared_ptr<DisplayObject>& obj, TweenParams params, bool fromTween,
+                        Owner owner) {
     Entry e;
+    e.owner = std::move(owner);
     e.id = nextId_++;
     e.target = obj;
     e.created = now;
@@ -73,12 +74,12 @@ TweenHandle Tweens::add(Micros now, const std::shared_ptr<DisplayObject>& obj, T
 
 Tweens::Entry* Tweens::find(std::uint64_t id) {
     for (auto& e : tweens_)
-        if (e.id == id && !e.dead) return &e;
+        if (e.id == id && !e.dead && e.owner.alive()) return &e;
     return nullptr;
 }
 const Tweens::Entry* Tweens::find(std::uint64_t id) const {
     for (const auto& e : tweens_)
-        if (e.id == id && !e.dead) return &e;
+        if (e.id == id && !e.dead && e.owner.alive()) return &e;
     return nullptr;
 }
 
@@ -100,19 +101,24 @@ void Tweens::resume(TweenHandle h, Micros now) {
 bool Tweens::isActive(TweenHandle h) const { return find(h.id()) != nullptr; }
 
 std::size_t Tweens::activeCount() const {
-    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Entry& e) { return !e.dead; }));
+    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Entry& e) { return !e.dead && e.owner.alive(); }));
 }
 
 void Tweens::advance(Micros t, const std::function<void(Micros)>& setNow) {
     // Entries added while this runs (by onComplete) are advanced from the next frame on.
     const std::size_t n = tweens_.size();
-    std::vector<std::pair<Micros, std::function<void()>>> done;
+    struct Due {
+        Micros at;
+        std::function<void()> fn;
+        Owner owner;
+    };
+    std::vector<Due> done;
     for (std::size_t i = 0; i < n; ++i) {
         Entry& e = tweens_[i];
         if (e.dead || e.paused) continue;
         auto obj = e.target.lock();
-        if (gone(obj)) {
-            e.dead = true;  // its object left the display: end silently
+        if (gone(obj) || !e.owner.alive()) {
+            e.dead = true;  // its object left the display, or its owner went: end silently
             continue;
         }
         const Micros elapsed = t - e.created - e.delay;
@@ -127,7 +133,7 @@ void Tweens::advance(Micros t, const std::function<void(Micros)>& setNow) {
                     e.to[k] = e.params.delta ? e.from[k] + v : v;
                 }
             }
-            if (e.params.onStart) done.emplace_back(e.created + e.delay, e.params.onStart);
+            if (e.params.onStart) done.push_back({e.created + e.delay, e.params.onStart, e.owner});
         }
         const double p = e.time <= 0 ? 1.0 : std::min(1.0, static_cast<double>(elapsed) / static_cast<double>(e.time));
         const double q = p >= 1.0 ? 1.0 : e.params.easing(p);
@@ -135,35 +141,18 @@ void Tweens::advance(Micros t, const std::function<void(Micros)>& setNow) {
             if (e.mask & (1u << k)) set(*obj, k, e.from[k] + (e.to[k] - e.from[k]) * q);
         if (p >= 1.0) {
             e.dead = true;
-            if (e.params.onComplete) done.emplace_back(e.created + e.delay + e.time, e.params.onComplete);
+            if (e.params.onComplete) done.push_back({e.created + e.delay + e.time, e.params.onComplete, e.owner});
         }
     }
     // Callbacks run after every tween has written its values for this frame, in order.
-    for (auto& [at, fn] : done) {
-        if (setNow) setNow(std::min(at, t));
-        fn();
+    for (auto& d : done) {
+        if (!d.owner.alive()) continue;  // an earlier callback ended its owner
+        if (setNow) setNow(std::min(d.at, t));
+        OwnerScope scope(d.owner);
+        d.fn();
     }
     if (setNow) setNow(t);
     std::erase_if(tweens_, [](const Entry& e) { return e.dead; });
 }
-
-void TweenHandle::cancel() const { tween::cancel(*this); }
-void TweenHandle::pause() const { tween::pause(*this); }
-void TweenHandle::resume() const { tween::resume(*this); }
-bool TweenHandle::isActive() const { return Engine::get().tweens().isActive(*this); }
-
-namespace tween {
-TweenHandle to(const std::shared_ptr<DisplayObject>& obj, TweenParams params) {
-    auto& eng = Engine::get();
-    return eng.tweens().add(eng.nowMicros(), obj, std::move(params), false);
-}
-TweenHandle from(const std::shared_ptr<DisplayObject>& obj, TweenParams params) {
-    auto& eng = Engine::get();
-    return eng.tweens().add(eng.nowMicros(), obj, std::move(params), true);
-}
-void cancel(TweenHandle h) { Engine::get().tweens().cancel(h); }
-void pause(TweenHandle h) { Engine::get().tweens().pause(h, Engine::get().nowMicros()); }
-void resume(TweenHandle h) { Engine::get().tweens().resume(h, Engine::get().nowMicros()); }
-}  // namespace tween
 
 }  // namespace platform

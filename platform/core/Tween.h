@@ -7,7 +7,8 @@
 // them through the delay and returns to the values the object had. Tweens write absolute
 // values in the order they were made, so of two tweens on one property the newer wins.
 // A cancelled tween stops where it is and never calls onComplete. A tween whose object
-// is gone (destroyed or removed from the display) ends silently.
+// is gone (destroyed or removed from the display) ends silently, and so does one whose
+// owner went (by default whoever's code starts it, see Owner).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Easing.h"
+#include "platform/core/Owner.h"
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -48,8 +50,8 @@ private:
 };
 
 namespace tween {
-TweenHandle to(const std::shared_ptr<DisplayObject>& obj, TweenParams params);
-TweenHandle from(const std::shared_ptr<DisplayObject>& obj, TweenParams params);
+TweenHandle to(const std::shared_ptr<DisplayObject>& obj, TweenParams params, Owner owner = Owner::current());
+TweenHandle from(const std::shared_ptr<DisplayObject>& obj, TweenParams params, Owner owner = Owner::current());
 void cancel(TweenHandle h);
 void pause(TweenHandle h);
 void resume(TweenHandle h);
@@ -57,7 +59,8 @@ void resume(TweenHandle h);
 
 class Tweens {
 public:
-    TweenHandle add(Micros now, const std::shared_ptr<DisplayObject>& obj, TweenParams params, bool from);
+    TweenHandle add(Micros now, const std::shared_ptr<DisplayObject>& obj, TweenParams params, bool from,
+                    Owner owner = Owner::application());
     void cancel(TweenHandle h);
     void pause(TweenHandle h, Micros now);
     void resume(TweenHandle h, Micros now);
@@ -80,6 +83,7 @@ private:
         bool paused = false;
         bool isFrom = false;
         Micros pausedAt = 0;
+        Owner owner;
         unsigned mask = 0;  // which of the six properties it drives
         double from[6] = {};
         double to[6] = {};

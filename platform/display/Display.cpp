@@ -570,12 +570,12 @@ std::shared_ptr<ScrollView> makeScrollView(Group* parent, const ScrollViewOption
 void captureTouch(DisplayObject* obj) { Engine::get().input().captureTouch(obj); }
 DisplayObject* touchCapture() { return Engine::get().input().touchCapture(); }
 
-double designWidth() { return 480; }
-double designHeight() { return 320; }
+double designWidth() { return Engine::get().config().designWidth; }
+double designHeight() { return Engine::get().config().designHeight; }
 double visibleWidth() { return Engine::get().visibleWidth(); }
 double visibleHeight() { return Engine::get().visibleHeight(); }
-double visibleLeft() { return (480 - visibleWidth()) / 2; }
-double visibleTop() { return (320 - visibleHeight()) / 2; }
+double visibleLeft() { return (designWidth() - visibleWidth()) / 2; }
+double visibleTop() { return (designHeight() - visibleHeight()) / 2; }
 double pixelsPerUnit() { return Engine::get().pixelsPerUnit(); }
 double pixelWidth() { return Engine::get().config().profile.pixelWidth; }
 double pixelHeight() { return Engine::get().config().profile.pixelHeight; }

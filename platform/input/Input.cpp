@@ -41,6 +41,15 @@ bool usablePoint(double& x, double& y) {
     return true;
 }
 
+// Whether a point on obj is on show: content a scroll view has scrolled out of its window
+// is not, whatever its own bounds say.
+bool underPoint(const DisplayObject& o, double x, double y) {
+    if (!o.hits(x, y)) return false;
+    for (const DisplayObject* p = o.parent(); p; p = p->parent())
+        if (p->kind() == Kind::ScrollView && !p->hits(x, y)) return false;
+    return true;
+}
+
 // Every object in draw order, topmost last.
 void collect(const Group& g, std::vector<std::shared_ptr<DisplayObject>>& out) {
     for (const auto& c : g.children()) {
@@ -87,12 +96,12 @@ void Input::clear() {
     tapCount_ = 0;
 }
 
-std::uint64_t Input::addScreenTouchListener(std::function<bool(TouchEvent&)> l) {
-    screen_.emplace_back(nextId_, std::move(l));
+std::uint64_t Input::addScreenTouchListener(std::function<bool(TouchEvent&)> l, Owner owner) {
+    screen_.push_back({nextId_, std::move(l), std::move(owner)});
     return nextId_++;
 }
 void Input::removeScreenTouchListener(std::uint64_t id) {
-    std::erase_if(screen_, [id](const auto& p) { return p.first == id; });
+    std::erase_if(screen_, [id](const ScreenListener& l) { return l.id == id; });
 }
 
 void Input::deliverTouch(TouchPhase phase, double x, double y, double now) {
@@ -114,6 +123,7 @@ void Input::deliverTouch(TouchPhase phase, double x, double y, double now) {
 
     bool handled = false;
     if (auto f = captured_.lock(); f && !f->isRemoved() && f->inStage()) {
+        OwnerScope scope(Engine::get().scenes().ownerOf(f.get()));
         f->dispatchTouch(e);
         handled = true;  // the capturing object takes the touch alone
     } else {
@@ -122,15 +132,19 @@ void Input::deliverTouch(TouchPhase phase, double x, double y, double now) {
         collect(Engine::get().stage(), all);
         for (auto it = all.rbegin(); it != all.rend() && !handled; ++it) {
             auto& o = *it;
-            if (!o->hasTouchListener() || !hittable(*o) || !o->hits(x, y)) continue;
+            if (!o->hasTouchListener() || !hittable(*o) || !underPoint(*o, x, y)) continue;
+            OwnerScope scope(Engine::get().scenes().ownerOf(o.get()));
             handled = o->dispatchTouch(e);
         }
     }
     if (!handled) {
+        std::erase_if(screen_, [](const ScreenListener& l) { return !l.owner.alive(); });
         auto listeners = screen_;
-        for (auto& [id, fn] : listeners) {
+        for (auto& l : listeners) {
+            if (!l.fn || !l.owner.alive()) continue;
             e.target = nullptr;
-            if (fn && fn(e)) break;
+            OwnerScope scope(l.owner);
+            if (l.fn(e)) break;
         }
     }
 
@@ -163,17 +177,20 @@ void Input::deliverTap(double x, double y, int count, double now) {
     collect(Engine::get().stage(), all);
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         auto& o = *it;
-        if (!o->hasTapListener() || !hittable(*o) || !o->hits(x, y)) continue;
+        if (!o->hasTapListener() || !hittable(*o) || !underPoint(*o, x, y)) continue;
+        OwnerScope scope(Engine::get().scenes().ownerOf(o.get()));
         if (o->dispatchTap(e)) break;
     }
 }
 
 namespace loop {
-std::uint64_t addScreenTouchListener(std::function<bool(TouchEvent&)> l) {
-    return Engine::get().input().addScreenTouchListener(std::move(l));
+std::uint64_t addScreenTouchListener(std::function<bool(TouchEvent&)> l, Owner owner) {
+    return Engine::get().input().addScreenTouchListener(std::move(l), std::move(owner));
 }
 void removeScreenTouchListener(std::uint64_t id) { Engine::get().input().removeScreenTouchListener(id); }
-std::uint64_t addFrameListener(std::function<void(double)> l) { return Engine::get().addFrameListener(std::move(l)); }
+std::uint64_t addFrameListener(std::function<void(double)> l, Owner owner) {
+    return Engine::get().addFrameListener(std::move(l), std::move(owner));
+}
 void removeFrameListener(std::uint64_t id) { Engine::get().removeFrameListener(id); }
 }  // namespace loop
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Owner.h"
 #include "platform/display/Display.h"
 
 namespace platform {
@@ -46,7 +47,7 @@ public:
     void deliverTouch(TouchPhase phase, double x, double y, double now);
     void deliverTap(double x, double y, int count, double now);
 
-    std::uint64_t addScreenTouchListener(std::function<bool(TouchEvent&)> l);
+    std::uint64_t addScreenTouchListener(std::function<bool(TouchEvent&)> l, Owner owner = Owner::current());
     void removeScreenTouchListener(std::uint64_t id);
 
     void captureTouch(DisplayObject* obj);
@@ -69,7 +70,12 @@ private:
     std::deque<Queued> queue_;
     std::weak_ptr<DisplayObject> captured_;
     DisplayObject* capturedRaw_ = nullptr;
-    std::vector<std::pair<std::uint64_t, std::function<bool(TouchEvent&)>>> screen_;
+    struct ScreenListener {
+        std::uint64_t id;
+        std::function<bool(TouchEvent&)> fn;
+        Owner owner;
+    };
+    std::vector<ScreenListener> screen_;
     std::uint64_t nextId_ = 1;
     double startX_ = 0, startY_ = 0, startT_ = 0;
     bool down_ = false;
@@ -78,11 +84,11 @@ private:
 };
 
 namespace loop {
-// Screen-wide touch listeners get what no object claimed.
-std::uint64_t addScreenTouchListener(std::function<bool(TouchEvent&)> l);
+// Screen-wide touch listeners get what no object claimed. Each ends with its owner.
+std::uint64_t addScreenTouchListener(std::function<bool(TouchEvent&)> l, Owner owner = Owner::current());
 void removeScreenTouchListener(std::uint64_t id);
-// Per-frame listeners, called once a frame with the frame time (ms).
-std::uint64_t addFrameListener(std::function<void(double now)> l);
+// Per-frame listeners, called once a step with the step's time (ms). Each ends with its owner.
+std::uint64_t addFrameListener(std::function<void(double now)> l, Owner owner = Owner::current());
 void removeFrameListener(std::uint64_t id);
 }  // namespace loop
 

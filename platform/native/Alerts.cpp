@@ -20,6 +20,8 @@ AlertStack::~AlertStack() {
 }
 
 void AlertStack::show(AlertOptions o) {
+    // The answer goes to whoever asked, if it is still there.
+    if (o.onComplete) o.onComplete = Owner::current().bind(std::move(o.onComplete));
     if (o.buttons.empty()) {
         // An alert must be closable by a press.
         logLine("alert: \"" + o.title + "\" has no buttons; it gets \"OK\"");
@@ -34,7 +36,8 @@ void AlertStack::show(AlertOptions o) {
     const double cx = display::visibleLeft() + display::visibleWidth() / 2;
     const double cy = display::visibleTop() + display::visibleHeight() / 2;
 
-    auto backdrop = display::makeRect(view.get(), 240, 160, 480, 320);
+    auto backdrop = display::makeRect(view.get(), display::designWidth() / 2, display::designHeight() / 2,
+                                      display::designWidth(), display::designHeight());
     backdrop->name = "alert.backdrop";
     backdrop->setColor(Color{0, 0, 0, 0.45});
     backdrop->touchableWhenHidden = true;

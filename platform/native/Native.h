@@ -76,9 +76,9 @@ public:
     // Something is under way (a probe): the loop must keep polling update().
     virtual bool busy() const { return false; }
 
-    // Scenario runner: what was handed to the desktop since the last call; the alert on show.
-    virtual nlohmann::json drainOpened() = 0;
-    virtual nlohmann::json alertJson() const = 0;  // null when none
+    // Whether an alert shows (the window's Escape closes it).
+    virtual bool alertShowing() const = 0;
+    // Presses a button of the alert on top, as a finger would (tests, the scenario runner).
     virtual bool pressAlertButton(int index) = 0;  // 1-based
 };
 

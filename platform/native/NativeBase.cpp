@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/native/Links.h"
+#include "platform/record/Recorder.h"
 
 namespace platform {
 
@@ -36,14 +37,8 @@ NativeBase::NativeBase() : self_(std::make_shared<NativeBase*>(this)) {}
 NativeBase::~NativeBase() = default;
 
 void NativeBase::record(nlohmann::json entry) {
-    entry["t"] = Engine::running() ? Engine::get().now() : 0.0;
-    opened_.push_back(std::move(entry));
-}
-
-nlohmann::json NativeBase::drainOpened() {
-    auto out = std::move(opened_);
-    opened_ = nlohmann::json::array();
-    return out;
+    if (!recording_) return;
+    if (auto* r = Recorder::installed()) r->opened(std::move(entry));
 }
 
 bool NativeBase::openAddress(const std::string& url) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -168,9 +169,18 @@ TextMeasure measureWithFont(const std::string& text, const std::string& fontName
     TTF_Font* f = FontCache::instance().get(fontPathFor(fontName), kMeasurePx);
     if (!f) return approximateTextMeasure(text, fontName, size, wrapWidth);
     const double k = size / kMeasurePx;
+    // Shaping a line is the slow part, and the same few lines come again and again (a clock's
+    // digits, a score): widths at the measuring size are kept by font and line.
+    static std::unordered_map<std::string, int> widths;
+    const std::string fontKey = fontPathFor(fontName) + '\x1f';
     auto widthOf = [&](const std::string& s) {
+        if (s.empty()) return 0.0;
+        const std::string key = fontKey + s;
+        if (auto it = widths.find(key); it != widths.end()) return it->second * k;
         int w = 0, h = 0;
-        if (s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0.0;
+        if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0.0;
+        if (widths.size() >= 8192) widths.clear();
+        widths.emplace(key, w);
         return w * k;
     };
     TextMeasure m;

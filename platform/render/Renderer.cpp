@@ -179,8 +179,9 @@ void hashObject(const DisplayObject& o, Hasher& hs) {
 }
 
 Affine pixelTransform(int w, int h) {
-    const double s = std::max(w / 480.0, h / 320.0);
-    return {s, 0, 0, s, (w - 480 * s) / 2, (h - 320 * s) / 2};
+    const double dw = display::designWidth(), dh = display::designHeight();
+    const double s = std::max(w / dw, h / dh);
+    return {s, 0, 0, s, (w - dw * s) / 2, (h - dh * s) / 2};
 }
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
@@ -292,7 +293,7 @@ Affine contentToPixels(int w, int h) {
     // The scenes were laid out for another shape: fit what they lay out, whole.
     const double vw = e.visibleWidth(), vh = e.visibleHeight();
     const double s = std::min(w / vw, h / vh);
-    const double left = (480 - vw) / 2, top = (320 - vh) / 2;
+    const double left = (display::designWidth() - vw) / 2, top = (display::designHeight() - vh) / 2;
     return {s, 0, 0, s, (w - vw * s) / 2 - left * s, (h - vh * s) / 2 - top * s};
 }
 
@@ -302,8 +303,9 @@ SDL_Rect pictureArea(int w, int h) {
     const auto& profile = e.config().profile;
     if (profile.pixelWidth == w && profile.pixelHeight == h) return {0, 0, w, h};
     const Affine m = contentToPixels(w, h);
-    const double left = (480 - e.visibleWidth()) / 2, top = (320 - e.visibleHeight()) / 2;
-    return intersect(pixelRect(transformBounds(m, {left, top, 480 - left, 320 - top})), {0, 0, w, h});
+    const double dw = display::designWidth(), dh = display::designHeight();
+    const double left = (dw - e.visibleWidth()) / 2, top = (dh - e.visibleHeight()) / 2;
+    return intersect(pixelRect(transformBounds(m, {left, top, dw - left, dh - top})), {0, 0, w, h});
 }
 
 // ---- Renderer ----
@@ -324,21 +326,20 @@ std::uint64_t Renderer::signature(int w, int h) const {
     return hs.h;
 }
 
-void Renderer::draw(int w, int h) {
+bool Renderer::prepare(int w, int h) {
     now_ = static_cast<double>(SDL_GetTicks64());
     ++frames_;
     clips_.clear();
     inLayer_ = false;
     const SDL_Rect all{0, 0, w, h};
     area_ = all;
+    prepared_ = true;
+    preparedW_ = w;
+    preparedH_ = h;
+    pieces_.clear();
     if (!Engine::running()) {
-        p_->setClip(nullptr);
-        p_->clear();
-        out_.endFrame();
-        painted_ = {all};
-        pixelsPainted_ = static_cast<std::int64_t>(w) * h;
-        whole_ = true;
-        return;
+        rects_ = {all};
+        return true;
     }
     auto& engine = Engine::get();
     Stage& stage = engine.stage();
@@ -347,7 +348,6 @@ void Renderer::draw(int w, int h) {
     const double fade = engine.scenes().fadeAlpha(engine.now());
     prefetch(stage);
 
-    pieces_.clear();
     for (const auto& layer : stage.children()) {
         // The scene fade darkens scenes and overlays, never the platform's alerts.
         if (layer == stage.platformLayer && fade > 0)
@@ -355,7 +355,6 @@ void Renderer::draw(int w, int h) {
         if (stage.visible) collect(*layer, root, stage.alpha, picture);
     }
 
-    const bool partial = partial_ && !whole_ && w == lastW_ && h == lastH_;
     settling_ = false;
     for (auto& piece : pieces_) {
         const auto prev = seen_.find(pieceKey(piece));
@@ -368,30 +367,47 @@ void Renderer::draw(int w, int h) {
             settling_ = true;
         }
         // Bounds are only needed to repaint parts; the GPU path paints everything anyway.
-        if (partial_) measure(piece, all);
+        // A piece that looks as it did covers what it covered.
+        if (partial_) {
+            if (prev != seen_.end() && prev->second.look == piece.look)
+                piece.bounds = prev->second.bounds;
+            else
+                measure(piece, all);
+        }
     }
-    std::vector<SDL_Rect> rects = partial ? damage(all, picture) : std::vector<SDL_Rect>{all};
+    const bool partial = partial_ && !whole_ && w == lastW_ && h == lastH_;
+    rects_ = partial ? damage(all, picture) : std::vector<SDL_Rect>{all};
 
     seen_.clear();
     for (std::size_t i = 0; i < pieces_.size(); ++i)
         seen_[pieceKey(pieces_[i])] = {pieces_[i].look, pieces_[i].linear, pieces_[i].bounds,
                                        static_cast<int>(i)};
+    return !rects_.empty();
+}
 
-    painted_ = rects;
+void Renderer::draw(int w, int h) {
+    if (!prepared_ || preparedW_ != w || preparedH_ != h) prepare(w, h);
+    prepared_ = false;
+    const SDL_Rect all{0, 0, w, h};
+    // The target lost its pixels after the changes were worked out: everything again.
+    if (whole_) rects_ = {all};
+    painted_ = rects_;
     pixelsPainted_ = 0;
-    for (const auto& r : rects) {
+    for (const auto& r : rects_) {
         pixelsPainted_ += static_cast<std::int64_t>(r.w) * r.h;
         area_ = r;
         p_->setClip(&r);
         p_->clear();
+        // (Unmeasured, a piece's bounds are its clip.)
         for (const auto& piece : pieces_)
-            if (!partial || SDL_HasIntersection(&piece.bounds, &r)) drawPiece(piece);
+            if (SDL_HasIntersection(&piece.bounds, &r)) drawPiece(piece);
     }
     area_ = all;
     p_->setResizing(false);
     p_->setClip(nullptr);
     out_.endFrame();
     releaseUnused();
+    pieces_.clear();  // they point into the stage, which may change before the next frame
     whole_ = false;
     lastW_ = w;
     lastH_ = h;
@@ -711,19 +727,28 @@ Renderer::TextEntry& Renderer::textEntry(const Text& t, double pxPerUnit) {
     TTF_Font* metrics = FontCache::instance().get(path, kMeasurePx);
     e.lineSkip = metrics ? TTF_FontLineSkip(metrics) * static_cast<double>(px) / kMeasurePx : px * 1.2;
     for (const auto& line : t.lines) {
-        PaintImageRef img;
-        if (font && !line.empty()) {
-            if (SDL_Surface* surf =
-                    TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255})) {
-                SDL_Surface* argb = surf->format->format == SDL_PIXELFORMAT_ARGB8888
-                                        ? surf
-                                        : SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
-                if (argb) img = out_.upload(argb);
-                if (argb && argb != surf) SDL_FreeSurface(argb);
-                SDL_FreeSurface(surf);
+        // A line already drawn in this font and size is drawn from its picture: a clock's
+        // digits come round again every second.
+        const std::string lineKey = path + '\x1f' + std::to_string(px) + '\x1f' + line;
+        auto cached = lines_.find(lineKey);
+        if (cached == lines_.end()) {
+            PaintImageRef img;
+            if (font && !line.empty()) {
+                if (SDL_Surface* surf =
+                        TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255})) {
+                    SDL_Surface* argb = surf->format->format == SDL_PIXELFORMAT_ARGB8888
+                                            ? surf
+                                            : SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+                    if (argb) img = out_.upload(argb);
+                    if (argb && argb != surf) SDL_FreeSurface(argb);
+                    SDL_FreeSurface(surf);
+                }
             }
+            cached =
+                lines_.emplace(lineKey, LineImage{std::shared_ptr<PaintImage>(std::move(img)), now_}).first;
         }
-        e.lines.push_back(std::move(img));
+        cached->second.lastUse = now_;
+        e.lines.push_back(cached->second.img);
     }
     return e;
 }
@@ -965,8 +990,16 @@ void Renderer::prefetch(const DisplayObject& root) {
         } else if (o.kind() == Kind::Group || o.kind() == Kind::ScrollView) {
             for (const auto& c : static_cast<const Group&>(o).children()) self(self, *c);
         }
-        if (!path.empty() && !textures_.count(path) &&
-            std::find(wanted.begin(), wanted.end(), path) == wanted.end())
+        // What the stage shows stays cached, drawn this frame or not (a partial repaint
+        // draws only what changed).
+        if (o.kind() == Kind::Text)
+            if (auto it = texts_.find(&o); it != texts_.end()) it->second.lastUse = now_;
+        if (o.maskPath)
+            if (auto it = masks_.find(*o.maskPath); it != masks_.end()) it->second.lastUse = now_;
+        if (path.empty()) return;
+        if (auto it = textures_.find(path); it != textures_.end())
+            it->second.lastUse = now_;
+        else if (std::find(wanted.begin(), wanted.end(), path) == wanted.end())
             wanted.push_back(path);
     };
     visit(visit, root);
@@ -998,6 +1031,13 @@ void Renderer::releaseUnused() {
     for (auto it = masks_.begin(); it != masks_.end();) {
         if (now_ - it->second.lastUse > kReleaseAfterMs)
             it = masks_.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = lines_.begin(); it != lines_.end();) {
+        // In use by a text still cached, or drawn lately.
+        if (it->second.img.use_count() <= 1 && now_ - it->second.lastUse > kReleaseAfterMs)
+            it = lines_.erase(it);
         else
             ++it;
     }

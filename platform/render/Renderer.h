@@ -47,6 +47,9 @@ class Renderer {
     // the scene fade over the scenes and overlays, the platform's own layer on top. Paints
     // only what changed when partial repaints are on and the last frame is still there.
     void draw(int w, int h);
+    // Works out what the next draw would paint, as draw() does first; false when nothing
+    // (with partial repaints: nothing changed). A draw of the same size right after uses it.
+    bool prepare(int w, int h);
     // A digest of everything the next draw would show; equal digests draw equal frames,
     // so the loop can skip drawing a still screen.
     std::uint64_t signature(int w, int h) const;
@@ -89,7 +92,7 @@ class Renderer {
     struct TextEntry {
         std::weak_ptr<const DisplayObject> owner;
         std::string key;
-        std::vector<PaintImageRef> lines;
+        std::vector<std::shared_ptr<PaintImage>> lines;
         double pxPerUnit = 1;
         double lineSkip = 0;  // pixels
         double lastUse = 0;
@@ -148,10 +151,18 @@ class Renderer {
     bool settling_ = false;  // something was resizing in the last frame
     std::vector<Piece> pieces_;
     std::unordered_map<std::uint64_t, Seen> seen_;  // last frame's pieces, by object and role
+    std::vector<SDL_Rect> rects_;                   // what the prepared draw paints
+    bool prepared_ = false;
+    int preparedW_ = 0, preparedH_ = 0;
     std::vector<SDL_Rect> painted_;
     std::int64_t pixelsPainted_ = 0;
     std::map<std::string, Texture> textures_;
     std::map<const DisplayObject*, TextEntry> texts_;
+    struct LineImage {
+        std::shared_ptr<PaintImage> img;
+        double lastUse = 0;
+    };
+    std::unordered_map<std::string, LineImage> lines_;  // by font file, pixel size and line
     std::map<std::string, MaskImage> masks_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;

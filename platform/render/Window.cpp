@@ -1,6 +1,7 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,8 @@ struct Window::Impl {
     std::unique_ptr<Renderer> renderer;
     SDL_Surface* lastSurface = nullptr;
     int lastSurfaceW = 0, lastSurfaceH = 0;
-    bool exposed = false;  // the window system lost what the window showed
+    bool exposed = false;              // the window system lost what the window showed
+    int followedW = 0, followedH = 0;  // the output size the layout was last asked for
     bool vsync = false;
     bool quit = false;
     bool dirty = true;
@@ -49,13 +51,27 @@ struct Window::Impl {
     }
     // Draws a frame and puts it on screen; false when the window surface is unusable.
     bool paint(int w, int h);
-    // Device pixels -> content units, the inverse of the cover scaling.
+    // Device pixels -> content units, the inverse of where the renderer puts the picture.
     void toContent(double px, double py, double& cx, double& cy) const {
         int w = 1, h = 1;
         outputSize(w, h);
-        const double s = std::max(w / 480.0, h / 320.0);
-        cx = (px - (w - 480 * s) / 2) / s;
-        cy = (py - (h - 320 * s) / 2) / s;
+        const Point p = contentToPixels(w, h).inverse().apply({px, py});
+        cx = p.x;
+        cy = p.y;
+    }
+    bool isFullscreen() const {
+        return fullscreenPending || (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
+    void leaveFullscreen();
+    void enterFullscreen();
+    // The scenes are laid out for the window's own shape where the game was made for it,
+    // else for the largest part of the window of the nearest such shape.
+    void followWindowSize() {
+        int w = 0, h = 0;
+        outputSize(w, h);
+        int lw = 0, lh = 0;
+        layoutSize(w, h, lw, lh);
+        Engine::get().requestPixelSize(lw, lh);
     }
     void windowToContent(int x, int y, double& cx, double& cy) const {
         int ww = 1, wh = 1, w = 1, h = 1;
@@ -86,18 +102,21 @@ void Window::Impl::handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) quit = true;
-            if (e.key.keysym.sym == SDLK_ESCAPE && !Engine::get().native().alertJson().is_null())
+            // Escape closes an alert first; otherwise it, like F11, leaves full screen, and
+            // F11 enters it again.
+            if (e.key.keysym.sym == SDLK_ESCAPE && Engine::get().native().alertShowing())
                 Engine::get().native().closeAlert();
+            else if (e.key.keysym.sym == SDLK_ESCAPE && isFullscreen())
+                leaveFullscreen();
+            else if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+                isFullscreen() ? leaveFullscreen() : enterFullscreen();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                    int w = 0, h = 0;
-                    outputSize(w, h);
-                    Engine::get().setPixelSize(w, h);
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    followWindowSize();
                     dirty = true;
                     break;
-                }
                 case SDL_WINDOWEVENT_EXPOSED:
                     dirty = true;
                     exposed = true;
@@ -156,6 +175,37 @@ void Window::Impl::handle(const SDL_Event& e) {
     }
 }
 
+void Window::Impl::leaveFullscreen() {
+    fullscreenPending = false;
+    SDL_SetWindowFullscreen(win, 0);
+    SDL_SetWindowBordered(win, SDL_TRUE);
+    SDL_SetWindowResizable(win, SDL_TRUE);
+    SDL_SetWindowSize(win, std::max(1, options.width), std::max(1, options.height));
+    SDL_SetWindowPosition(win, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    followWindowSize();
+    dirty = true;
+}
+
+void Window::Impl::enterFullscreen() {
+    SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    followWindowSize();
+    dirty = true;
+}
+
+void layoutSize(int w, int h, int& lw, int& lh) {
+    // From a 4:3 tablet to a 19.5:9 phone, in landscape.
+    constexpr double kNarrowest = 4.0 / 3, kWidest = 19.5 / 9;
+    w = std::max(1, w);
+    h = std::max(1, h);
+    const double aspect = static_cast<double>(w) / h;
+    lw = w;
+    lh = h;
+    if (aspect < kNarrowest - 1e-9)
+        lh = std::max(1, static_cast<int>(std::lround(w / kNarrowest)));
+    else if (aspect > kWidest + 1e-9)
+        lw = std::max(1, static_cast<int>(std::lround(h * kWidest)));
+}
+
 bool Window::Impl::paint(int w, int h) {
     if (sdl) {
         renderer->draw(w, h);
@@ -167,6 +217,7 @@ bool Window::Impl::paint(int w, int h) {
         surface->format->Gmask != 0x0000FF00 || surface->format->Bmask != 0x000000FF) {
         logOnce(std::string("window surface unusable: ") +
                 (surface ? SDL_GetPixelFormatName(surface->format->format) : SDL_GetError()));
+        renderer->invalidate();
         return false;
     }
     // A new surface (the window was resized or re-created) holds nothing of the last frame.
@@ -277,6 +328,28 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o) {
     return w;
 }
 
+int Window::layoutWidth() const {
+    int w = 0, h = 0, lw = 0, lh = 0;
+    impl_->outputSize(w, h);
+    layoutSize(w, h, lw, lh);
+    return lw;
+}
+
+int Window::layoutHeight() const {
+    int w = 0, h = 0, lw = 0, lh = 0;
+    impl_->outputSize(w, h);
+    layoutSize(w, h, lw, lh);
+    return lh;
+}
+
+bool Window::fullscreen() const {
+    return impl_->isFullscreen();
+}
+
+void Window::setSize(int w, int h) {
+    SDL_SetWindowSize(impl_->win, std::max(1, w), std::max(1, h));
+}
+
 int Window::pixelWidth() const {
     int w = 0, h = 0;
     impl_->outputSize(w, h);
@@ -296,25 +369,34 @@ void Window::quit() {
 bool Window::step() {
     Impl& im = *impl_;
     auto& engine = Engine::get();
+    int w = 0, h = 0;
+    // The screen metrics follow the window, whatever resized it (from the next scene on);
+    // before its input, which lands where the picture is.
+    im.outputSize(w, h);
+    if (w != im.followedW || h != im.followedH) {
+        im.followedW = w;
+        im.followedH = h;
+        im.followWindowSize();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) im.handle(e);
     if (im.quit) return false;
-    int w = 0, h = 0;
     im.outputSize(w, h);
-    // The screen metrics follow the window, whatever resized it.
-    if (w != static_cast<int>(display::pixelWidth()) || h != static_cast<int>(display::pixelHeight()))
-        engine.setPixelSize(w, h);
     // Game time moves on its own 60 Hz grid: this frame runs whatever steps the real
     // clock has made due (none, one, or a few after a slow frame), then draws once.
     engine.runDueSteps(im.ms());
-    const std::uint64_t sig = im.renderer->signature(w, h);
+    // Our own rasteriser works out what changed as it draws: nothing changed, nothing to do.
+    // The GPU path compares a digest of the whole stage.
+    const std::uint64_t sig = im.cpu ? 0 : im.renderer->signature(w, h);
+    const bool changed = im.cpu ? im.renderer->prepare(w, h) : sig != im.lastSignature;
     im.presented = false;
-    if ((im.dirty || sig != im.lastSignature) && im.paint(w, h)) {
+    if ((im.dirty || changed) && im.paint(w, h)) {
         im.lastSignature = sig;
         im.dirty = false;
         im.presented = true;
         ++im.drawn;
         if (im.drawn == 1 && im.options.onFirstFrame) im.options.onFirstFrame();
+        if (im.drawn == 1) malloc_trim(0);
         if (im.fullscreenPending && !im.quit) {
             im.fullscreenPending = false;
             SDL_SetWindowFullscreen(im.win, SDL_WINDOW_FULLSCREEN_DESKTOP);

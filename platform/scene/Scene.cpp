@@ -1,5 +1,7 @@
 #include "platform/scene/Scene.h"
 
+#include <cassert>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -59,14 +61,18 @@ Module* SceneManager::loadModule(const std::string& name) {
 void SceneManager::build(Scene* s) {
     s->view_ = std::make_shared<Group>();
     s->view_->name = s->name_;
-    s->create();
+    as(s, [s] { s->create(); });
 }
 
 void SceneManager::dropView(Scene* s) {
     if (!s || !s->view_) return;
-    s->destroy();
+    destroying_ = s;
+    as(s, [s] { s->destroy(); });
+    destroying_ = nullptr;
     s->view_->detach();
     s->view_.reset();
+    // What the scene started ends with its view: a later showing is a new life.
+    s->life_.end();
 }
 
 bool SceneManager::switchTo(const std::string& name, const SceneOptions& o) {
@@ -74,6 +80,8 @@ bool SceneManager::switchTo(const std::string& name, const SceneOptions& o) {
         logLine("scene not found: " + name);
         return false;
     }
+    // A scene asked for from its own destroy() would be built again while it is torn down.
+    assert(!(destroying_ && destroying_->name_ == name) && "a scene requested from inside its own destroy");
     if (busy_ || pending_) {
         // A request while a change is under way runs once that change has completed.
         queued_.emplace_back(name, o);
@@ -83,15 +91,17 @@ bool SceneManager::switchTo(const std::string& name, const SceneOptions& o) {
     busy_ = true;
     Scene* from = current_;
     if (overlay_) closeOverlay();  // an overlay goes with the scene beneath
-    if (from) from->hide(Phase::Before);
+    if (from) as(from, [from] { from->hide(Phase::Before); });
     // Loaded after the old scene began to hide, so its cancel of all never reaches
     // what the new module does when it first loads.
+    // The new scene is laid out for the window as it is now.
+    Engine::get().applyRequestedPixelSize();
     Scene* to = load(name);
     if (!to->view_) build(to);
     auto& layer = *Engine::get().stage().sceneLayer;
     layer.insert(to->view_);
     current_ = to;
-    to->show(Phase::Before);
+    as(to, [to] { to->show(Phase::Before); });
     const bool effect = !o.effect.empty() && o.time > 0;
     pending_ = Pending{from, to, Engine::get().now(), effect ? o.time : 0, o.effect};
     busy_ = false;
@@ -104,11 +114,16 @@ void SceneManager::finish() {
     Pending p = *pending_;
     busy_ = true;
     if (p.from && p.from != p.to) {
-        p.from->hide(Phase::After);
-        if (dropHiddenViews_) dropView(p.from);
-        else if (p.from->view_) p.from->view_->detach();
+        as(p.from, [&p] { p.from->hide(Phase::After); });
+        if (dropHiddenViews_) {
+            dropView(p.from);
+        } else {
+            if (p.from->view_) p.from->view_->detach();
+            p.from->life_.end();  // left, though its view is kept
+        }
     }
-    if (p.to->view_) p.to->show(Phase::After);
+    // The scene entered may have been discarded while the effect ran.
+    if (p.to && p.to->view_) as(p.to, [&p] { p.to->show(Phase::After); });
     pending_.reset();
     busy_ = false;
     if (!queued_.empty()) {
@@ -122,6 +137,7 @@ void SceneManager::forget(const std::string& name) {
     // The scene object may be running the handler that asked for this: free it later.
     auto it = loaded_.find(name);
     if (it == loaded_.end()) return;
+    it->second->life_.end();
     dead_.push_back(std::move(it->second));
     loaded_.erase(it);
 }
@@ -147,8 +163,10 @@ bool SceneManager::openOverlay(const std::string& name, const SceneOptions&) {
     if (!s->view_) build(s);
     Engine::get().stage().overlayLayer->insert(s->view_);
     overlay_ = s;
-    s->show(Phase::Before);
-    s->show(Phase::After);
+    as(s, [s] {
+        s->show(Phase::Before);
+        s->show(Phase::After);
+    });
     return true;
 }
 
@@ -156,8 +174,10 @@ void SceneManager::closeOverlay() {
     Scene* s = overlay_;
     if (!s) return;
     overlay_ = nullptr;
-    s->hide(Phase::Before);
-    s->hide(Phase::After);
+    as(s, [s] {
+        s->hide(Phase::Before);
+        s->hide(Phase::After);
+    });
     // Closing discards the overlay: its next showing is built anew.
     dropView(s);
     forget(s->name_);
@@ -170,9 +190,10 @@ void SceneManager::discard(const std::string& name) {
         closeOverlay();
         return;
     }
-    if (pending_ && (pending_->from == s || pending_->to == s)) {
-        // Being left or entered right now: forget it once the change completes.
+    if (pending_) {
+        // Being left or entered right now: the change completes without it.
         if (pending_->from == s) pending_->from = nullptr;
+        if (pending_->to == s) pending_->to = nullptr;
     }
     dropView(s);
     if (current_ == s) current_ = nullptr;
@@ -201,6 +222,14 @@ std::string SceneManager::currentName() const { return current_ ? current_->name
 std::string SceneManager::overlayName() const { return overlay_ ? overlay_->name_ : ""; }
 Scene* SceneManager::current() const { return current_; }
 Scene* SceneManager::overlay() const { return overlay_; }
+
+Owner SceneManager::ownerOf(const DisplayObject* obj) const {
+    for (const DisplayObject* o = obj; o; o = o->parent()) {
+        for (Scene* s : {overlay_, current_, pending_ ? pending_->from : nullptr})
+            if (s && s->view_ && s->view_.get() == o) return s->owner();
+    }
+    return Owner::current();
+}
 
 namespace scenes {
 bool switchTo(const std::string& name, const SceneOptions& o) { return Engine::get().scenes().switchTo(name, o); }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Owner.h"
 #include "platform/display/Display.h"
 
 namespace platform {
@@ -34,11 +35,16 @@ public:
     // The scene's view; null while the scene has no view. Children of it belong to the scene.
     Group* view() const { return view_.get(); }
     const std::shared_ptr<Group>& viewRef() const { return view_; }
+    // The scene as owner of the timers, tweens, listeners and sound callbacks it starts:
+    // they end when the scene is left (its view dropped) or discarded. While the scene's
+    // own code runs, this is the default owner of everything started.
+    Owner owner() const { return life_.owner(); }
 
 private:
     friend class SceneManager;
     std::string name_;
     std::shared_ptr<Group> view_;
+    Lifetime life_;
 };
 
 // A module loaded by name once per run (insert modules, data modules).
@@ -95,6 +101,10 @@ public:
         return dynamic_cast<T*>(loadModule(name));
     }
 
+    // The owner of code run for obj: the scene whose view holds it (scene on show, the
+    // one being left, or the overlay), else whoever's code runs now.
+    Owner ownerOf(const DisplayObject* obj) const;
+
     // Called by the engine each frame: completes effects whose time has run.
     void update(double now);
     bool inTransition() const { return pending_.has_value(); }
@@ -105,6 +115,12 @@ private:
     Scene* load(const std::string& name);
     void build(Scene* s);
     void dropView(Scene* s);
+    // Calls into a scene's own code, as that scene.
+    template <class F>
+    void as(Scene* s, F f) {
+        OwnerScope scope(s->owner());
+        f();
+    }
     void finish();
     void forget(const std::string& name);
     std::vector<std::unique_ptr<Scene>> dead_;
@@ -122,6 +138,7 @@ private:
     std::vector<std::pair<std::string, SceneOptions>> queued_;
     bool dropHiddenViews_ = true;
     bool busy_ = false;
+    const Scene* destroying_ = nullptr;  // whose destroy() runs now
 };
 
 namespace scenes {

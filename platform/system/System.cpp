@@ -1,5 +1,6 @@
 #include "platform/system/System.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -62,10 +63,12 @@ bool removeFile(const std::string& path) {
 
 double epochSeconds() { return Engine::get().config().epochSeconds + Engine::get().now() / 1000.0; }
 
-std::string defaultDocumentsDirectory() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "tibbleroo").string();
-    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/tibbleroo").string();
-    return "./tibbleroo-data";
+std::string defaultDocumentsDirectory(const std::string& appName) {
+    std::string folder = appName.empty() ? "app" : appName;
+    for (char& c : folder) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / folder).string();
+    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share" / folder).string();
+    return "./" + folder + "-data";
 }
 
 }  // namespace system

@@ -37,7 +37,7 @@ bool writeFile(const std::string& path, const std::string& contents);
 bool removeFile(const std::string& path);
 double epochSeconds();  // wall-clock seconds (the virtual epoch plus the clock, headless)
 // Default documents folder: $XDG_DATA_HOME/tibbleroo, else ~/.local/share/tibbleroo.
-std::string defaultDocumentsDirectory();
+std::string defaultDocumentsDirectory(const std::string& appName);
 }  // namespace system
 
 namespace random {

@@ -74,7 +74,7 @@ class AppFixture : public GameFixture {
     // Audio calls since the last drain, as "op channel sound" lines.
     std::vector<std::string> audioLog() {
         std::vector<std::string> out;
-        for (const auto& e : platform::audio().drainEvents()) {
+        for (const auto& e : platform::recorder().drainAudioCalls()) {
             std::string line = e["op"].get<std::string>() + " " + std::to_string(e["channel"].get<int>());
             if (!e["sound"].get<std::string>().empty()) line += " " + e["sound"].get<std::string>();
             if (e.contains("value")) line += " =" + std::to_string(e["value"].get<double>()).substr(0, 3);

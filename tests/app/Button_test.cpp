@@ -47,6 +47,22 @@ TEST_F(ButtonTest, HeldLookComesBackOnTheReleaseAndTheDelayedJobRunsOnce) {
     EXPECT_EQ(later, 1);
 }
 
+TEST_F(ButtonTest, ATouchTakenAwayPutsTheLookBackAndDoesNothing) {
+    app::makeButton(*button, counting({.pressedAlpha = 0.5, .nudgeX = 0.5, .nudgeY = 1, .delayMs = 100}));
+    touch(TouchPhase::Began, 100, 100);
+    touch(TouchPhase::Cancelled, 100, 100);
+    EXPECT_DOUBLE_EQ(button->alpha, 1);
+    EXPECT_DOUBLE_EQ(button->x, 100);
+    EXPECT_DOUBLE_EQ(button->y, 100);
+    EXPECT_EQ(platform::display::touchCapture(), nullptr);
+    advance(200);
+    EXPECT_EQ(released + later, 0);
+    // The next press is the button's own again.
+    touch(TouchPhase::Began, 100, 100);
+    touch(TouchPhase::Ended, 100, 100);
+    EXPECT_EQ(released, 1);
+}
+
 TEST_F(ButtonTest, CaptureDecidesWhichReleasesAct) {
     struct Case {
         bool capture;
@@ -93,4 +109,25 @@ TEST_F(ButtonTest, ADimmedLabelStandsInForTheButton) {
     EXPECT_DOUBLE_EQ(button->alpha, 1);
     touch(TouchPhase::Ended, 100, 100);
     EXPECT_DOUBLE_EQ(label->alpha, 1);
+}
+
+TEST_F(ButtonTest, ATapItemFlashesOnASingleTapAndLetsTheTapGoOn) {
+    int beneath = 0;
+    auto under = platform::display::makeRect(engine().stage().sceneLayer.get(), 100, 100, 200, 200);
+    under->setTapListener([&beneath](platform::TapEvent&) {
+        ++beneath;
+        return true;
+    });
+    button->raiseToTop();
+    app::makeTapItem(*button, [this] { ++later; });
+    tap(100, 100, 2);  // only the single tap counts
+    EXPECT_DOUBLE_EQ(button->alpha, 1);
+    tap(100, 100, 1);
+    EXPECT_DOUBLE_EQ(button->alpha, 0.5);
+    EXPECT_EQ(beneath, 2);
+    advance(60);
+    EXPECT_DOUBLE_EQ(button->alpha, 1);
+    EXPECT_EQ(later, 0);
+    advance(50);
+    EXPECT_EQ(later, 1);
 }

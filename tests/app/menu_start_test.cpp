@@ -36,7 +36,7 @@ class MenuStartTest : public testing_support::AppFixture {
         walk(*engine().scenes().current()->view());
         return found;
     }
-    nlohmann::json opened() { return platform::native().drainOpened(); }
+    nlohmann::json opened() { return platform::recorder().drainOpened(); }
     int* menuBuilt = nullptr;
     int* gateBuilt = nullptr;
 };

@@ -38,6 +38,49 @@ TEST_F(StartupTest, ScreenMetricsFollowTheDeviceAspect) {
     }
 }
 
+// A desktop window that changes its shape: the scene on show keeps its metrics, the next
+// scene finds them taken again for the new shape.
+TEST_F(StartupTest, ScreenMetricsAreTakenAgainForTheNextSceneAfterTheWindowChanged) {
+    bootApp({.pixelWidth = 960, .pixelHeight = 640});
+    app::startup();
+    ASSERT_EQ(engine().scenes().currentName(), "menu_start");
+    engine().requestPixelSize(1024, 768);
+    EXPECT_NEAR(g().viewableScreenW, 480, 1e-3) << "the title on show was laid out for 3:2";
+    engine().scenes().switchTo("menu");
+    EXPECT_NEAR(g().viewableScreenW, 426.6667, 1e-3);
+    EXPECT_NEAR(g().screenOffsetW, 53.3333, 1e-3);
+    EXPECT_NEAR(g().viewableScreenH, 320, 1e-3);
+}
+
+TEST_F(StartupTest, AMissingOrEmptyAssetFolderIsOneConsoleLine) {
+    char tmpl[] = "/tmp/tibbleroo-noassets-XXXXXX";
+    const std::string empty = mkdtemp(tmpl);
+    struct Case {
+        std::string dir;
+        const char* line;
+    } cases[] = {
+        {empty + "/gone", "asset folder not found: "},
+        {empty, "asset folder holds no pictures or sounds: "},
+    };
+    for (const auto& c : cases) {
+        bootApp({});
+        auto cfg = engine().config();
+        cfg.assetDir = c.dir;
+        platform::Engine::boot(cfg);
+        ::testing::internal::CaptureStderr();
+        app::startup();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.line + c.dir), std::string::npos) << err;
+        EXPECT_EQ(engine().scenes().currentName(), "menu_start") << "the game goes on";
+    }
+    std::filesystem::remove_all(empty);
+    // With the asset pack there is no such line.
+    bootApp({});
+    ::testing::internal::CaptureStderr();
+    app::startup();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("asset folder"), std::string::npos);
+}
+
 TEST_F(StartupTest, TimerCompensationAsksTheModelFirstThenThePixelHeight) {
     struct Case {
         const char* platformName;

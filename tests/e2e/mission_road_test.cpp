@@ -79,10 +79,10 @@ TEST_P(MissionRoads, FromTheTitleThroughTheRoundToWhatComesNext) {
     ASSERT_TRUE(onScreen("images/background_game_" + std::to_string(m) + ".jpg"));
     EXPECT_TRUE(platform::audio().isPlaying(8)) << "the round music";
 
-    platform::audio().drainEvents();
+    platform::recorder().drainAudioCalls();
     const int asked = playRound(id, road.misses);
     int spoken = 0;  // every question speaks its word from the asset pack
-    for (const auto& e : platform::audio().drainEvents())
+    for (const auto& e : platform::recorder().drainAudioCalls())
         if (e["op"] == "play" && e["sound"].get<std::string>().rfind("audio/correct_" + id + "_", 0) == 0 &&
             e["channel"].get<int>() > 0)
             ++spoken;

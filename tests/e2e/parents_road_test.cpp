@@ -93,7 +93,7 @@ TEST_F(ParentsRoad, ResetDataMakesTheGameBehaveAsOnItsFirstStart) {
     EXPECT_TRUE(onScreen("images/dashboard_settings_off.png"));
     ASSERT_TRUE(pressImage("images/dashboard_button_reset.png"));
     advance(150);
-    auto alert = platform::native().alertJson();
+    auto alert = platform::recorder().alert();
     ASSERT_FALSE(alert.is_null());
     EXPECT_EQ(alert["title"], "Reset Data?");
     ASSERT_TRUE(platform::native().pressAlertButton(1));  // "Reset"

@@ -99,20 +99,20 @@ TEST_F(MiniGameResultTest, ShowsTheScoreAndTheWinMusicStartsAt600msEvenAfterAnEa
     for (const auto& o : sim::dumpObjects())
         if (o.value("name", "") == "score") shown = o["text"] == "0";
     EXPECT_TRUE(shown);
-    audio().drainEvents();
+    recorder().drainAudioCalls();
     advance(100);
     release("images/gameover_buttonHome.png");
     advance(100);
     EXPECT_EQ(sceneName(), "menu_category_3");
     bool rewound = false, faded = false;
-    for (const auto& e : audio().drainEvents()) {
+    for (const auto& e : recorder().drainAudioCalls()) {
         rewound |= e["op"] == "rewind" && e["channel"] == 16;
         faded |= e["op"] == "fade" && e["channel"] == 16 && e["value"] == 1.0;
     }
     EXPECT_TRUE(rewound && faded);  // once hidden, the title soundtrack comes back
     advance(400);
     int played = -1;
-    for (const auto& e : audio().drainEvents())
+    for (const auto& e : recorder().drainAudioCalls())
         if (e["op"] == "play") played = e["channel"];
     if (assetsBuilt()) {
         EXPECT_EQ(played, 11);
@@ -151,4 +151,25 @@ TEST_F(MiniGameResultTest, HomeAndReplayWithoutAMissionSayWhyAndStay) {
         EXPECT_EQ(sceneName(), "gameOver_miniGame");
         EXPECT_NE(log.find("the screen stays"), std::string::npos) << log;
     }
+}
+
+TEST_F(MiniGameResultTest, TheRowActsOnceHoweverQuicklyItIsPressedAgain) {
+    auto& g = app::g();
+    g.free_play_mode = false;
+    g.currentRound = "2_12";
+    g.category = 3;
+    scenes::switchTo("gameOver_miniGame");
+    double nx = 0, hx = 0, y = 0;
+    for (const auto& o : sim::dumpObjects()) {
+        if (o.value("image", "") == "images/gameover_buttonNext.png") nx = o["x"], y = o["y"];
+        if (o.value("image", "") == "images/gameover_buttonHome.png") hx = o["x"];
+    }
+    for (double x : {nx, nx, hx}) {
+        touch(TouchPhase::Began, x, y);
+        touch(TouchPhase::Ended, x, y);
+        advance(10);
+    }
+    advance(100);
+    EXPECT_EQ(sceneName(), "menu");
+    EXPECT_EQ(slides, (std::vector<std::pair<int, std::string>>{{2, "snap"}}));
 }

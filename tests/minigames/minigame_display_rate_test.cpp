@@ -47,7 +47,7 @@ class MinigameDisplayRateTest : public testing_support::GameFixture {
             auto floor = namedObjects("images/floor.png");
             if (!f.empty()) out.heights.push_back(f[0]->y);
             if (!floor.empty()) out.floorX.push_back(floor[0]->x);
-        });
+        }, Owner::application());  // the test's, to see the scene change
         presentFrames(hz, 8000);
         return *flight;
     }

@@ -40,8 +40,7 @@ public:
     }
     void update(double now) override { inner->update(now); }
     bool busy() const override { return inner->busy(); }
-    nlohmann::json drainOpened() override { return inner->drainOpened(); }
-    nlohmann::json alertJson() const override { return inner->alertJson(); }
+    bool alertShowing() const override { return inner->alertShowing(); }
     bool pressAlertButton(int i) override { return inner->pressAlertButton(i); }
 };
 
@@ -69,13 +68,13 @@ protected:
                               "menu_category_3", "menu_category_4", "menu_category_1_fp", "menu_category_2_fp",
                               "menu_category_3_fp", "menu_category_4_fp"})
             ensureScene(n);
-        audio().drainEvents();
+        recorder().drainAudioCalls();
     }
     FakeNative& fake() { return static_cast<FakeNative&>(engine().native()); }
     void openGate(const std::optional<std::string>& page) {
         app::g().pageName = page;
         scenes::switchTo("dashboard_childLock");
-        audio().drainEvents();
+        recorder().drainAudioCalls();
     }
     // Centre of the first object drawn from this image, in content units.
     std::pair<double, double> where(const std::string& image) {
@@ -152,7 +151,7 @@ TEST_F(ParentsTest, KeyDoubleAndTripleTap) {
         openGate("menu_start");
         auto* key = named("dashboard_key");
         for (int n = 1; n <= c.taps; ++n) tap(240, 205, n);
-        auto events = audio().drainEvents();
+        auto events = recorder().drainAudioCalls();
         EXPECT_EQ(count(events, "eventSound"), c.clicks);  // Android: clicks through the event-sound player
         EXPECT_EQ(count(events, "stop", 18), c.clicks);
         EXPECT_DOUBLE_EQ(key->rotation, c.rotation);
@@ -230,7 +229,7 @@ TEST_F(ParentsTest, HomeLinksOpenTheirSettingOnceAndContactReportsAMissingMailHa
     auto [rx, ry] = where("images/dashboard_rate.png");
     tap(rx, ry, 1);
     advance(150);
-    auto opened = fake().drainOpened();
+    auto opened = recorder().drainOpened();
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0]["kind"], "url");
     EXPECT_EQ(opened[0]["target"], settings::get("website_1"));
@@ -241,20 +240,20 @@ TEST_F(ParentsTest, HomeLinksOpenTheirSettingOnceAndContactReportsAMissingMailHa
     auto [cx, cy] = where("images/dashboard_contact.png");
     tap(cx, cy, 1);
     advance(150);
-    opened = fake().drainOpened();
+    opened = recorder().drainOpened();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0]["kind"], "mail");
     EXPECT_EQ(opened[0]["subject"], "Message for Quorvel Apps");
     EXPECT_EQ(opened[0]["body"], "Enter your message here.\n\nFrom,\n\n");
 
     FakeNative::mailWorks = false;
-    audio().drainEvents();
+    recorder().drainAudioCalls();
     tap(cx, cy, 1);
-    EXPECT_EQ(count(audio().drainEvents(), "eventSound"), 1);
+    EXPECT_EQ(count(recorder().drainAudioCalls(), "eventSound"), 1);
     advance(90);
-    EXPECT_TRUE(fake().alertJson().is_null());
+    EXPECT_TRUE(recorder().alert().is_null());
     advance(20);
-    EXPECT_EQ(fake().alertJson()["title"], "Error");
+    EXPECT_EQ(recorder().alert()["title"], "Error");
     EXPECT_TRUE(fake().pressAlertButton(1));
 }
 
@@ -268,7 +267,7 @@ TEST_F(ParentsTest, BadAddressSettingsAreNotHandedToTheDesktop) {
     }
     settings::set("website_1", "mailto:a@example.com");
     EXPECT_TRUE(parents::openAddress("website_1"));
-    ASSERT_EQ(fake().drainOpened().size(), 1u);
+    ASSERT_EQ(recorder().drainOpened().size(), 1u);
 
     // The contact's address is an address and nothing more.
     scenes::switchTo("dashboard_home");
@@ -278,7 +277,7 @@ TEST_F(ParentsTest, BadAddressSettingsAreNotHandedToTheDesktop) {
         settings::set("support_email", bad);
         tap(cx, cy, 1);
         advance(150);
-        EXPECT_TRUE(fake().drainOpened().empty()) << bad;
+        EXPECT_TRUE(recorder().drainOpened().empty()) << bad;
     }
 }
 
@@ -290,18 +289,18 @@ TEST_F(ParentsTest, SoundtrackSwitchActsOnThePress) {
     EXPECT_FALSE(off->visible);
     const Bounds b = on->screenBounds();
     const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
-    audio().drainEvents();
+    recorder().drainAudioCalls();
     touch(TouchPhase::Began, x, y);
     EXPECT_EQ(engine().store().getNumber("check_sound"), 2.0);
     EXPECT_TRUE(off->visible);
     EXPECT_FALSE(on->visible);
-    EXPECT_EQ(count(audio().drainEvents(), "stop", 0), 1);
+    EXPECT_EQ(count(recorder().drainAudioCalls(), "stop", 0), 1);
     touch(TouchPhase::Ended, x, y);
     EXPECT_TRUE(off->visible);
     EXPECT_DOUBLE_EQ(on->alpha, 1);
     touch(TouchPhase::Began, x, y);  // now on the off switch
     EXPECT_EQ(engine().store().getNumber("check_sound"), 1.0);
-    EXPECT_EQ(count(audio().drainEvents(), "play"), 0);  // switching on starts nothing
+    EXPECT_EQ(count(recorder().drainAudioCalls(), "play"), 0);  // switching on starts nothing
     touch(TouchPhase::Ended, x, y);
     EXPECT_TRUE(on->visible);
     EXPECT_FALSE(off->visible);
@@ -315,8 +314,8 @@ TEST_F(ParentsTest, ResetDeletesEverythingAndWorksTwiceWhileCancelKeepsIt) {
     auto [x, y] = where("images/dashboard_button_reset.png");
     press(x, y);
     advance(120);
-    EXPECT_EQ(fake().alertJson()["title"], "Reset Data?");
-    EXPECT_EQ(fake().alertJson()["buttons"], (nlohmann::json{"Reset", "Cancel"}));
+    EXPECT_EQ(recorder().alert()["title"], "Reset Data?");
+    EXPECT_EQ(recorder().alert()["buttons"], (nlohmann::json{"Reset", "Cancel"}));
     fake().pressAlertButton(2);
     EXPECT_EQ(store.getNumber("countStars_1_1"), 3.0);
     for (int i = 0; i < 2; ++i) {
@@ -438,7 +437,7 @@ TEST_F(ParentsTest, TabLabelsLieOverAllTabsAndCentreOnTheirTabs) {
 TEST_F(ParentsTest, MoreAppsShowsTheAlertWithoutNetworkAndTheWebViewWithIt) {
     scenes::switchTo("dashboard_moreApps");
     advance(50);
-    EXPECT_EQ(fake().alertJson()["title"], "Internet Connection Required");
+    EXPECT_EQ(recorder().alert()["title"], "Internet Connection Required");
     EXPECT_TRUE(fake().views.empty());
     fake().pressAlertButton(1);
 
@@ -451,7 +450,7 @@ TEST_F(ParentsTest, MoreAppsShowsTheAlertWithoutNetworkAndTheWebViewWithIt) {
     EXPECT_DOUBLE_EQ(view->width, 480);
     EXPECT_DOUBLE_EQ(view->height, 280);
     EXPECT_DOUBLE_EQ(view->y, 183);
-    auto opened = fake().drainOpened();
+    auto opened = recorder().drainOpened();
     EXPECT_EQ(opened.back()["target"], settings::get("apps_site") + "/dashboard/apps-google.html");
     scenes::switchTo("dashboard_about");
     EXPECT_EQ(view.use_count(), 2);  // only this test and the fake hold it: the page let go as it began to hide

@@ -128,7 +128,7 @@ class RoundFixture : public GameFixture {
 
     // The audio log since the round began.
     std::vector<nlohmann::json>& audioLog() {
-        for (auto& e : platform::audio().drainEvents()) log_.push_back(e);
+        for (auto& e : platform::recorder().drainAudioCalls()) log_.push_back(e);
         return log_;
     }
     std::vector<double> playTimes(const std::string& path, const std::string& op = "play") {

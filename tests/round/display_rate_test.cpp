@@ -27,7 +27,7 @@ class RoundDisplayRateTest : public testing_support::RoundFixture {
         platform::loop::addFrameListener([out, t0](double now) {
             if (out->resultAt < 0 && platform::scenes::currentName() == "gameOver_score")
                 out->resultAt = now - t0;
-        });
+        }, platform::Owner::application());  // the test's, to see the scene change
         presentFrames(hz, 4100);  // the intro, to the first question
         for (int i = 0; i < 10 && wordOnScreen(); ++i) {
             // A tap waits for the next step, as one from the window does.

@@ -62,7 +62,7 @@ class ResultScreenTest : public testing_support::GameFixture {
     }
     // Times at which sounds with this path started, from the audio log.
     std::vector<double> playTimes(const std::string& path) {
-        for (auto& e : platform::audio().drainEvents()) log_.push_back(e);
+        for (auto& e : platform::recorder().drainAudioCalls()) log_.push_back(e);
         std::vector<double> out;
         for (auto& e : log_)
             if (e["op"] == "play" && e["sound"] == path) out.push_back(e["t"].get<double>());

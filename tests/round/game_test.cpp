@@ -398,7 +398,10 @@ TEST_F(RoundTest, AStartUpDuringARoundLeavesNoStepOfItBehind) {
 // Should a round's steps ever fire twice (here: its registry forgotten, not cancelled, and
 // the round entered again), the second randomizer finds the words used up and the
 // question step asks nothing instead of reading before its table.
-TEST_F(RoundTest, AQuestionStepWithNoWordLeftAsksNothing) {
+// The registries replaced without a cancel (as start-up once did) leave the first entry's
+// steps to their owner: they end with the scene, so the new entry's step runs once and
+// finds its words.
+TEST_F(RoundTest, ARoundEnteredAgainAsksItsWordsOnce) {
     ensureScene("elsewhere");
     startRound("1_1");
     app::g().timerStash = {};
@@ -409,6 +412,6 @@ TEST_F(RoundTest, AQuestionStepWithNoWordLeftAsksNothing) {
     testing::internal::CaptureStderr();
     advance(4208.85);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("no word left to ask"), std::string::npos) << log;
+    EXPECT_EQ(log.find("no word left to ask"), std::string::npos) << log;
     EXPECT_EQ(sceneName(), "game");
 }

@@ -29,7 +29,7 @@ class PauseTest : public testing_support::GameFixture {
         g.protectionScreen_2 = blocker_;
         platform::audio().play(testing_support::fakeSound("audio/soundtrack_main.mp3"), {.channel = 8});
         platform::audio().setVolume(8, 0.7);
-        platform::audio().drainEvents();
+        platform::recorder().drainAudioCalls();
     }
 
     // The round clock as the round leaves it when its pause button is pressed.
@@ -53,7 +53,7 @@ class PauseTest : public testing_support::GameFixture {
     }
     int clicks() {
         int n = 0;
-        for (auto& e : platform::audio().drainEvents())
+        for (auto& e : platform::recorder().drainAudioCalls())
             if (e["sound"] == "audio/audio_button.mp3" && (e["op"] == "eventSound" || e["op"] == "play")) ++n;
         return n;
     }

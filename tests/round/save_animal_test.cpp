@@ -33,7 +33,7 @@ class RescueTest : public testing_support::GameFixture {
         return findNamed(engine().scenes().find("save_animal")->view(), n);
     }
     std::vector<double> playTimes(const std::string& sound) {
-        for (auto& e : platform::audio().drainEvents()) log_.push_back(e);
+        for (auto& e : platform::recorder().drainAudioCalls()) log_.push_back(e);
         std::vector<double> out;
         for (auto& e : log_)
             if (e["op"] == "play" && e["sound"] == sound) out.push_back(e["t"].get<double>());

@@ -17,13 +17,13 @@ TEST_F(FinaleTest, LastsItsTimelineThenFadesToTheTitle) {
     app::g().currentRound = "4_12";
     app::g().flappyGame = false;
     scenes::switchTo("story_1_5");
-    audio().drainEvents();
+    recorder().drainAudioCalls();
     advance(499);
     int plays = 0;
-    for (const auto& e : audio().drainEvents()) plays += e["op"] == "play";
+    for (const auto& e : recorder().drainAudioCalls()) plays += e["op"] == "play";
     EXPECT_EQ(plays, 0);
     advance(20);
-    for (const auto& e : audio().drainEvents()) plays += e["op"] == "play";
+    for (const auto& e : recorder().drainAudioCalls()) plays += e["op"] == "play";
     if (assetsBuilt()) {
         EXPECT_EQ(plays, 2);  // narration and finale sound together
     }
@@ -35,7 +35,7 @@ TEST_F(FinaleTest, LastsItsTimelineThenFadesToTheTitle) {
     advance(1010);
     EXPECT_FALSE(engine().scenes().inTransition());
     bool released = false;
-    for (const auto& e : audio().drainEvents()) released |= e["op"] == "release";
+    for (const auto& e : recorder().drainAudioCalls()) released |= e["op"] == "release";
     EXPECT_TRUE(released);
     EXPECT_EQ(app::g().currentRound, "4_12");
     EXPECT_EQ(app::g().flappyGame, false);

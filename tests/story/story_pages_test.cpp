@@ -20,7 +20,7 @@ protected:
     // Plays of the pages' own narration; the round that follows has sounds of its own.
     int plays() {
         int n = 0;
-        for (const auto& e : audio().drainEvents())
+        for (const auto& e : recorder().drainAudioCalls())
             n += e["op"] == "play" && e["sound"].get<std::string>().rfind("audio/audio_story_", 0) == 0;
         return n;
     }
@@ -63,11 +63,11 @@ TEST_F(StoryPagesTest, SkipReleasedAnywhereGoesToTheRoundOnce) {
         EXPECT_DOUBLE_EQ(named("skip")->alpha, 0.5);
         advance(3000);  // held: nothing happens
         EXPECT_EQ(sceneName(), page);
-        audio().drainEvents();
+        recorder().drainAudioCalls();
         touch(TouchPhase::Moved, 100, 200);
         touch(TouchPhase::Ended, 100, 200);  // dragged off and lifted elsewhere
         bool stoppedAll = false;
-        for (const auto& e : audio().drainEvents()) stoppedAll |= e["op"] == "stop" && e["channel"] == 0;
+        for (const auto& e : recorder().drainAudioCalls()) stoppedAll |= e["op"] == "stop" && e["channel"] == 0;
         EXPECT_TRUE(stoppedAll) << page;
         gameEntries = 0;
         watchGame(20000);
@@ -77,7 +77,7 @@ TEST_F(StoryPagesTest, SkipReleasedAnywhereGoesToTheRoundOnce) {
 
 TEST_F(StoryPagesTest, SkipBeforeTheNarrationStartsPlaysNothing) {
     scenes::switchTo("story_1_2");
-    audio().drainEvents();
+    recorder().drainAudioCalls();
     advance(200);
     auto [x, y] = centre("skip");
     press(x, y);

@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "platform/Platform.h"
 #include "platform/system/Text.h"
+#include "platform/record/Recorder.h"
 
 namespace sim {
 
@@ -172,7 +173,7 @@ json SimSession::handle(const std::string& line) {
         } else if (cmd == "audio") {
             r = {{"master", eng.audio().masterVolume()},
                  {"channels", eng.audio().channelsJson()},
-                 {"events", eng.audio().drainEvents()}};
+                 {"events", recorder().drainAudioCalls()}};
         } else if (cmd == "store") {
             r = eng.store().toJson();
         } else if (cmd == "get") {
@@ -206,10 +207,10 @@ json SimSession::handle(const std::string& line) {
                     case app::SetResult::OutOfRange: r = err("set: out of range for " + name); break;
                 }
         } else if (cmd == "opened") {
-            r = {{"opened", eng.native().drainOpened()}};
+            r = {{"opened", recorder().drainOpened()}};
         } else if (cmd == "alert") {
             // The alert on show, or null: a null answer still carries "t", so it is an object.
-            json a = eng.native().alertJson();
+            json a = recorder().alert();
             r = a.is_null() ? json{{"alert", nullptr}} : a;
         } else if (cmd == "alert-press") {
             double k;

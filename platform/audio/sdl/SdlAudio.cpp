@@ -1,7 +1,6 @@
 #include "platform/audio/sdl/SdlAudio.h"
 
 #include <SDL.h>
-
 #include <pthread.h>
 
 #include <atomic>

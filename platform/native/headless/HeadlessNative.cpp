@@ -1,11 +1,23 @@
 #include "platform/native/headless/HeadlessNative.h"
 
 #include "platform/core/Engine.h"
+#include "platform/record/Recorder.h"
 
 namespace platform {
 
+HeadlessNative::HeadlessNative() {
+    recordTo(true);
+    Recorder::install().setAlertSource([this] { return alerts().json(); });
+}
+
+HeadlessNative::~HeadlessNative() {
+    if (auto* r = Recorder::installed()) r->setAlertSource({});
+}
+
 // No network here: the answer is the one the test set, on the next frame.
 void HeadlessNative::probeTcp(const std::string&, int, double, std::function<void(bool)> onDone) {
+    // The answer goes to whoever asked, if it is still there.
+    if (onDone) onDone = Owner::current().bind(std::move(onDone));
     pending_.push_back(std::move(onDone));
 }
 

@@ -10,6 +10,9 @@ namespace platform {
 
 class HeadlessNative final : public NativeBase {
   public:
+    // Records into the run's recorder, and shows it the alert on top.
+    HeadlessNative();
+    ~HeadlessNative() override;
     void setMailHandler(bool present) { mail_ = present; }        // present unless told
     void setProbeAnswer(bool connects) { connects_ = connects; }  // no network unless told
 

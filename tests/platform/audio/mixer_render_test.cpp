@@ -98,7 +98,8 @@ TEST_F(MixerRenderTest, AFileAtTheMixerRateComesOutFrameForFrame) {
         double peakL = 0, sideDiff = 0;
         for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
             peakL = std::max(peakL, std::abs(static_cast<double>(pcm[i])));
-            if (info.fileChannels == 1) sideDiff = std::max(sideDiff, std::abs(double(pcm[i]) - double(pcm[i + 1])));
+            if (info.fileChannels == 1)
+                sideDiff = std::max(sideDiff, std::abs(double(pcm[i]) - double(pcm[i + 1])));
         }
         EXPECT_NEAR(peakL, kTonePeak, 0.05);
         EXPECT_EQ(sideDiff, 0);

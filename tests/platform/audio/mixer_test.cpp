@@ -209,7 +209,11 @@ TEST_F(MixerTest, ReleaseStopsTheSoundWhereverItPlays) {
     EXPECT_FALSE(a().isActive(6));
     EXPECT_FALSE(a().isActive(9));
     EXPECT_TRUE(a().isPlaying(10));
+#ifdef NDEBUG
     EXPECT_EQ(a().play(copy, {.channel = 6}), 0);  // a released sound plays nothing
+#else
+    EXPECT_DEATH(a().play(copy, {.channel = 6}), "released sound");  // a programmer's error
+#endif
     advance(kFrameMs);
     EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{6, false}, {9, false}}));
 }
@@ -280,7 +284,7 @@ TEST_F(MixerTest, EveryCallIsLoggedWithTimeChannelSoundAndValue) {
     a().playEventSound(s);
     a().stop();
     a().release(s);
-    const auto ev = a().drainEvents();
+    const auto ev = recorder().drainAudioCalls();
     struct Want {
         const char* op;
         int channel;
@@ -303,7 +307,7 @@ TEST_F(MixerTest, EveryCallIsLoggedWithTimeChannelSoundAndValue) {
     }
     EXPECT_EQ(ev[1]["sound"], stereo44k());
     EXPECT_EQ(ev[4]["time"], 1000);
-    EXPECT_TRUE(a().drainEvents().empty());
+    EXPECT_TRUE(recorder().drainAudioCalls().empty());
 }
 
 TEST_F(MixerTest, ChannelsJsonListsWhatHoldsASound) {

@@ -46,7 +46,7 @@ TEST_F(NativeTest, AlertIsDrawnOverEverythingAndIsModal) {
                         "This will delete all the saved scores. Do you want to continue?",
                         {"Reset", "Cancel"},
                         [&](int i) { answers.push_back(i); }});
-    EXPECT_EQ(native().alertJson()["buttons"], (nlohmann::json{"Reset", "Cancel"}));
+    EXPECT_EQ(recorder().alert()["buttons"], (nlohmann::json{"Reset", "Cancel"}));
     auto title = dumped("alert.title");
     ASSERT_TRUE(title);
     EXPECT_EQ((*title)["text"], "Reset Data?");
@@ -75,7 +75,7 @@ TEST_F(NativeTest, AlertIsDrawnOverEverythingAndIsModal) {
     EXPECT_TRUE(answers.empty());
     press(cancel.x, cancel.y);
     EXPECT_EQ(answers, std::vector<int>{2});
-    EXPECT_TRUE(native().alertJson().is_null());
+    EXPECT_TRUE(recorder().alert().is_null());
     EXPECT_FALSE(dumped("alert.panel"));
     press(240, 160);  // the scene takes touches again
     EXPECT_EQ(touches, 2);
@@ -88,12 +88,12 @@ TEST_F(NativeTest, EscapeStackingAndPressesByNumber) {
     native().openAlert({"Second", "three buttons stand one above the other", {"A", "B", "C"}, [&](int i) {
                             log.push_back("second " + std::to_string(i));
                         }});
-    EXPECT_EQ(native().alertJson()["title"], "Second");
+    EXPECT_EQ(recorder().alert()["title"], "Second");
     EXPECT_GT(centreOf("alert.button.3").y, centreOf("alert.button.1").y);
     EXPECT_FALSE(native().pressAlertButton(4));
     EXPECT_FALSE(native().pressAlertButton(0));
     EXPECT_TRUE(native().escape());  // closes the top one without a button
-    EXPECT_EQ(native().alertJson()["title"], "First");
+    EXPECT_EQ(recorder().alert()["title"], "First");
     EXPECT_TRUE(native().pressAlertButton(1));
     EXPECT_EQ(log, (std::vector<std::string>{"second 0", "first 1"}));
     EXPECT_FALSE(dumped("alert"));
@@ -101,9 +101,9 @@ TEST_F(NativeTest, EscapeStackingAndPressesByNumber) {
     // A callback may show the next alert.
     native().openAlert({"One", "", {"OK"}, [](int) { native().openAlert({"Two", "", {"OK"}, nullptr}); }});
     native().pressAlertButton(1);
-    EXPECT_EQ(native().alertJson()["title"], "Two");
+    EXPECT_EQ(recorder().alert()["title"], "Two");
     native().closeAlert();
-    EXPECT_TRUE(native().alertJson().is_null());
+    EXPECT_TRUE(recorder().alert().is_null());
 }
 
 TEST_F(NativeTest, AddressesMailAndStoreAreCheckedAndRecorded) {
@@ -131,7 +131,7 @@ TEST_F(NativeTest, AddressesMailAndStoreAreCheckedAndRecorded) {
                                            {"", false}}) {
         EXPECT_EQ(native().openAddress(c.url), c.ok) << c.url;
     }
-    auto opened = native().drainOpened();
+    auto opened = recorder().drainOpened();
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0]["kind"], "url");
     EXPECT_EQ(opened[2]["target"], "mailto:support@example.com");
@@ -142,14 +142,14 @@ TEST_F(NativeTest, AddressesMailAndStoreAreCheckedAndRecorded) {
               "mailto:support@example.com?subject=Message%20for%20Quorvel%20Apps"
               "&body=Enter%20your%20message%20here.%0D%0A%0D%0AFrom%2C%0D%0A%0D%0A");
     EXPECT_TRUE(native().composeMail(mail));
-    EXPECT_EQ(native().drainOpened()[0]["kind"], "mail");
+    EXPECT_EQ(recorder().drainOpened()[0]["kind"], "mail");
     for (const char* bad : {"a@b.com?cc=x@y.com", "two words@example.com", "no-at-sign", "a@b@c",
                             "a?bcc=x@y.com", "a&cc=x@y.com", "a%3Fcc=x@y.com", "o'brien@example.com"})
         EXPECT_EQ(links::mailtoAddress({{bad}, "", ""}), "") << bad;
     headless().setMailHandler(false);
     EXPECT_FALSE(native().canComposeMail());
     EXPECT_FALSE(native().composeMail(mail));
-    EXPECT_TRUE(native().drainOpened().empty());
+    EXPECT_TRUE(recorder().drainOpened().empty());
 
     struct StoreCase {
         StoreOptions o;
@@ -167,7 +167,7 @@ TEST_F(NativeTest, AddressesMailAndStoreAreCheckedAndRecorded) {
         EXPECT_EQ(links::storeAddress(c.o), c.url) << c.o.androidPackage << " " << c.o.appleAppId;
         EXPECT_EQ(native().openStorePage(c.o), !c.url.empty());
     }
-    opened = native().drainOpened();
+    opened = recorder().drainOpened();
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0]["kind"], "store");
     EXPECT_EQ(opened[0]["androidPackage"], "com.example.app");
@@ -194,7 +194,7 @@ TEST_F(NativeTest, ProbeAnswersOnTheLoopAndWebViewReportsEveryAddress) {
     view->request("https://www.example.com/blocked");
     view->request("ftp://www.example.com/");
     EXPECT_EQ(asked.size(), 3u);
-    auto opened = native().drainOpened();
+    auto opened = recorder().drainOpened();
     // Only what reaches the desktop is listed: not the probes, not the refused addresses.
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0]["kind"], "url");
@@ -202,7 +202,7 @@ TEST_F(NativeTest, ProbeAnswersOnTheLoopAndWebViewReportsEveryAddress) {
     EXPECT_EQ(opened[0]["target"], "https://www.example.com/dashboard/apps-google.html");
     view->close();
     view->request("https://www.example.com/");
-    EXPECT_TRUE(native().drainOpened().empty());
+    EXPECT_TRUE(recorder().drainOpened().empty());
 }
 
 // The desktop probe on real loopback sockets; time-outs run on the virtual clock.

@@ -221,6 +221,23 @@ TEST_F(ScreenshotTest, SdlGeometryPathDrawsTheSamePicture) {
     compareWithStored(shoot(960, 640, render::Offscreen::Backend::SdlSoftware), "scene_960x640.png", 0.02);
 }
 
+// Laid out for 4:3, shown in a portrait window: the picture fits the window whole, black
+// above and below it, and nothing of the content outside the laid-out part shows there.
+TEST_F(ScreenshotTest, APictureOfAnotherShapeFitsWholeWithBlackBesideIt) {
+    render::Offscreen off(480, 720);
+    Engine::get().setPixelSize(480, 360);  // the layout: 426.67 x 320 units
+    auto* root = Engine::get().stage().sceneLayer.get();
+    display::makeRect(root, 240, 160, 600, 500)->setColor(Color::rgb(255, 255, 255));  // beyond the content
+    off.render();
+    const auto p = off.pixels();
+    EXPECT_TRUE(near(rgbAt(p, 240, 179), {0, 0, 0}, 0)) << "above the picture: " << str(rgbAt(p, 240, 179));
+    EXPECT_TRUE(near(rgbAt(p, 240, 180), {255, 255, 255}, 0)) << "its top row: " << str(rgbAt(p, 240, 180));
+    EXPECT_TRUE(near(rgbAt(p, 0, 360), {255, 255, 255}, 0)) << "its left edge: " << str(rgbAt(p, 0, 360));
+    EXPECT_TRUE(near(rgbAt(p, 479, 539), {255, 255, 255}, 0))
+        << "its last pixel: " << str(rgbAt(p, 479, 539));
+    EXPECT_TRUE(near(rgbAt(p, 240, 540), {0, 0, 0}, 0)) << "below the picture: " << str(rgbAt(p, 240, 540));
+}
+
 TEST_F(ScreenshotTest, SceneFadeDarkensScenesButNotThePlatformLayer) {
     render::Offscreen off(480, 320);
     auto* scene = Engine::get().stage().sceneLayer.get();

@@ -21,14 +21,14 @@ struct Seen {
 
 class WindowTest : public ::testing::Test {
   protected:
-    void open(int w, int h) {
+    void open(int w, int h, bool fullscreen = false) {
         EngineConfig cfg;
         char tmpl[] = "/tmp/tibbleroo-window-XXXXXX";
         docs_ = mkdtemp(tmpl);
         cfg.documentsDir = docs_;
         Engine::boot(cfg);
         render::WindowOptions o;
-        o.fullscreen = false;
+        o.fullscreen = fullscreen;
         o.width = w;
         o.height = h;
         window_ = render::Window::open(o);
@@ -62,6 +62,12 @@ class WindowTest : public ::testing::Test {
             e.button.x = x;
             e.button.y = y;
         }
+        SDL_PushEvent(&e);
+    }
+    static void key(SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
         SDL_PushEvent(&e);
     }
     static void finger(Uint32 type, SDL_FingerID id, float x, float y) {
@@ -135,6 +141,83 @@ TEST_F(WindowTest, StillScreenIsNotDrawnAgain) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window_->step()) << "closing the window ends the loop";
+}
+
+// A portrait window: the scenes are laid out for a 4:3 landscape part of it, and the picture
+// fits the window whole, black above and below. Every one of the 480 units can be reached.
+TEST_F(WindowTest, PortraitWindowShowsTheWholePictureLetterboxed) {
+    open(480, 720);
+    ASSERT_TRUE(window_->step());
+    EXPECT_EQ(window_->layoutWidth(), 480);
+    EXPECT_EQ(window_->layoutHeight(), 360);
+    EXPECT_NEAR(display::visibleWidth(), 480 / 1.125, 1e-9);
+    EXPECT_NEAR(display::visibleHeight(), 320, 1e-9);
+    // The picture: 480 x 360 pixels from y = 180; its left edge is the visible left.
+    mouse(SDL_MOUSEBUTTONDOWN, 0, 180);
+    mouse(SDL_MOUSEBUTTONUP, 0, 180);
+    mouse(SDL_MOUSEBUTTONDOWN, 479, 539);
+    mouse(SDL_MOUSEBUTTONUP, 479, 539);
+    SDL_Delay(20);  // input waits for the next game step
+    ASSERT_TRUE(window_->step());
+    ASSERT_EQ(seen_.size(), 4u);
+    EXPECT_NEAR(seen_[0].x, display::visibleLeft(), 1e-9);
+    EXPECT_NEAR(seen_[0].y, 0, 1e-9);
+    EXPECT_NEAR(seen_[2].x, 480 - display::visibleLeft() - 1 / 1.125, 1e-6);
+    EXPECT_NEAR(seen_[2].y, 320 - 1 / 1.125, 1e-6);
+}
+
+// A resize keeps the scene on show as it was laid out, fitted into the new window; the
+// next scene is laid out for the new shape.
+TEST_F(WindowTest, AfterAResizeTheNextSceneIsLaidOutForTheNewShape) {
+    open(960, 640);
+    struct Blank : Scene {};
+    SceneRegistry::add("window_blank_a", [] { return std::make_unique<Blank>(); });
+    SceneRegistry::add("window_blank_b", [] { return std::make_unique<Blank>(); });
+    scenes::switchTo("window_blank_a");
+    ASSERT_TRUE(window_->step());
+    window_->setSize(1280, 600);
+    ASSERT_TRUE(window_->step());
+    if (window_->pixelWidth() != 1280) GTEST_SKIP() << "this video driver does not resize windows";
+    EXPECT_NEAR(display::visibleHeight(), 320, 1e-9) << "the scene on show was laid out again";
+    // The old layout fits whole: 480 x 320 units at 1.875 pixels each, centred.
+    seen_.clear();
+    mouse(SDL_MOUSEBUTTONDOWN, 190, 0);
+    mouse(SDL_MOUSEBUTTONUP, 190, 0);
+    SDL_Delay(20);  // input waits for the next game step
+    ASSERT_TRUE(window_->step());
+    ASSERT_EQ(seen_.size(), 2u);
+    EXPECT_NEAR(seen_[0].x, 0, 1e-9);
+    EXPECT_NEAR(seen_[0].y, 0, 1e-9);
+    scenes::switchTo("window_blank_b");
+    EXPECT_NEAR(display::visibleWidth(), 480, 1e-9);
+    EXPECT_NEAR(display::visibleHeight(), 225, 1e-9);
+    SceneRegistry::remove("window_blank_a");
+    SceneRegistry::remove("window_blank_b");
+}
+
+TEST_F(WindowTest, EscapeAndF11LeaveFullScreenAndF11EntersItAgain) {
+    open(960, 640, true);
+    ASSERT_TRUE(window_->step());
+    EXPECT_TRUE(window_->fullscreen());
+    key(SDLK_F11);
+    ASSERT_TRUE(window_->step());
+    EXPECT_FALSE(window_->fullscreen());
+    key(SDLK_F11);
+    ASSERT_TRUE(window_->step());
+    EXPECT_TRUE(window_->fullscreen());
+    // With an alert showing, Escape closes the alert and nothing else.
+    AlertOptions alert;
+    alert.title = "A question";
+    alert.buttons = {"OK"};
+    Engine::get().native().openAlert(alert);
+    key(SDLK_ESCAPE);
+    ASSERT_TRUE(window_->step());
+    EXPECT_FALSE(Engine::get().native().alertShowing());
+    EXPECT_TRUE(window_->fullscreen());
+    key(SDLK_ESCAPE);
+    ASSERT_TRUE(window_->step());
+    EXPECT_FALSE(window_->fullscreen());
+    EXPECT_EQ(window_->pixelWidth(), 960) << "back at the window's own size";
 }
 
 }  // namespace

@@ -37,6 +37,13 @@ PLATFORM_REGISTER_SCENE(A, "test_scene_a");
 PLATFORM_REGISTER_SCENE(B, "test_scene_b");
 PLATFORM_REGISTER_SCENE(O, "test_overlay");
 
+// Asks for itself while it is being torn down.
+class SelfAsker : public Scene {
+public:
+    void destroy() override { scenes::switchTo("test_self_asker"); }
+};
+PLATFORM_REGISTER_SCENE(SelfAsker, "test_self_asker");
+
 class SceneTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
@@ -118,4 +125,13 @@ TEST_F(SceneTest, RequestMadeDuringAChangeRunsAfterIt) {
     EXPECT_EQ(scenes().currentName(), "test_scene_b");
     advance(300);
     EXPECT_EQ(scenes().currentName(), "test_scene_a");
+}
+
+TEST_F(SceneTest, ASceneRequestedFromInsideItsOwnDestroyIsAProgrammersError) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "a debug build stops there";
+#else
+    scenes().switchTo("test_self_asker");
+    EXPECT_DEATH(scenes().switchTo("test_scene_a"), "its own destroy");
+#endif
 }

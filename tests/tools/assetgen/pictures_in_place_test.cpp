@@ -283,4 +283,36 @@ TEST_F(PicturesInPlace, StoryDadKeepsHisHeadInSightOnEveryScreen) {
     }
 }
 
+// Story page 2 lays the dog out from the top of the screen and the room from its bottom:
+// on every screen the dog's paws rest on Dad's bed (its pale blue sheet), not on the wall.
+TEST_F(PicturesInPlace, StoryDogStandsOnTheBedOnEveryScreen) {
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(s.what);
+        if (!start(s)) GTEST_SKIP() << "no fonts on this machine";
+        scenes::switchTo("story_1_2");
+        auto* dog = image("images/story_2a_polly.png");
+        auto* room = image("images/story_2a_bg.jpg");
+        ASSERT_TRUE(dog && room);
+        Picture dogPic(dog->path), roomPic(room->path);
+        ASSERT_TRUE(dogPic.ok && roomPic.ok);
+        // The paws: the lowest inked pixel of each column of the dog's lower quarter.
+        int paws = 0, onBed = 0;
+        for (int x = 0; x < dogPic.px.width; ++x) {
+            int y = dogPic.px.height - 1;
+            while (y >= 0 && dogPic.alpha(x, y) < 128) --y;
+            if (y < dogPic.px.height * 3 / 4) continue;
+            ++paws;
+            const Point under = onScreen(*dog, x, y);
+            const Point p = room->fromScreen(under.x, under.y + 2);
+            const int rx = static_cast<int>(p.x + room->width() / 2),
+                      ry = static_cast<int>(p.y + room->height() / 2);
+            ASSERT_TRUE(rx >= 0 && rx < roomPic.px.width && ry >= 0 && ry < roomPic.px.height);
+            // The wall and the floor are warm (more red than blue); the sheet is not.
+            onBed += roomPic.channel(rx, ry, 16) <= roomPic.channel(rx, ry, 0) + 20;
+        }
+        ASSERT_GT(paws, 10);
+        EXPECT_EQ(onBed, paws) << "paws beside the bed";
+    }
+}
+
 }  // namespace
