@@ -357,11 +357,11 @@ bool Renderer::prepare(int w, int h) {
 
     settling_ = false;
     for (auto& piece : pieces_) {
-        const auto prev = seen_.find(pieceKey(piece));
+        const Seen* prev = findSeen(pieceKey(piece));
         const bool sized = piece.what == Piece::What::Masked ||
                            (piece.what == Piece::What::Object &&
                             (piece.obj->kind() == Kind::Image || piece.obj->kind() == Kind::Sprite));
-        piece.resizing = sized && prev != seen_.end() && prev->second.linear != piece.linear;
+        piece.resizing = sized && prev && prev->linear != piece.linear;
         if (piece.resizing) {
             piece.look ^= 0x5bd1e995u;
             settling_ = true;
@@ -369,8 +369,8 @@ bool Renderer::prepare(int w, int h) {
         // Bounds are only needed to repaint parts; the GPU path paints everything anyway.
         // A piece that looks as it did covers what it covered.
         if (partial_) {
-            if (prev != seen_.end() && prev->second.look == piece.look)
-                piece.bounds = prev->second.bounds;
+            if (prev && prev->look == piece.look)
+                piece.bounds = prev->bounds;
             else
                 measure(piece, all);
         }
@@ -378,10 +378,15 @@ bool Renderer::prepare(int w, int h) {
     const bool partial = partial_ && !whole_ && w == lastW_ && h == lastH_;
     rects_ = partial ? damage(all, picture) : std::vector<SDL_Rect>{all};
 
-    seen_.clear();
+    // The pieces as they stand, for the next frame to compare with (sorted by key; the
+    // vectors keep their room from frame to frame).
+    seenNext_.clear();
     for (std::size_t i = 0; i < pieces_.size(); ++i)
-        seen_[pieceKey(pieces_[i])] = {pieces_[i].look, pieces_[i].linear, pieces_[i].bounds,
-                                       static_cast<int>(i)};
+        seenNext_.push_back({pieceKey(pieces_[i]),
+                             {pieces_[i].look, pieces_[i].linear, pieces_[i].bounds, static_cast<int>(i)}});
+    std::sort(seenNext_.begin(), seenNext_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::swap(seen_, seenNext_);
     return !rects_.empty();
 }
 
@@ -411,6 +416,18 @@ void Renderer::draw(int w, int h) {
     whole_ = false;
     lastW_ = w;
     lastH_ = h;
+}
+
+std::size_t Renderer::seenIndex(std::uint64_t key) const {
+    const auto it = std::lower_bound(seen_.begin(), seen_.end(), key,
+                                     [](const auto& e, std::uint64_t k) { return e.first < k; });
+    return it != seen_.end() && it->first == key ? static_cast<std::size_t>(it - seen_.begin())
+                                                 : seen_.size();
+}
+
+const Renderer::Seen* Renderer::findSeen(std::uint64_t key) const {
+    const std::size_t at = seenIndex(key);
+    return at < seen_.size() ? &seen_[at].second : nullptr;
 }
 
 std::uint64_t Renderer::pieceKey(const Piece& piece) {
@@ -519,24 +536,25 @@ std::vector<SDL_Rect> Renderer::damage(const SDL_Rect& all, const SDL_Rect& pict
     };
     // Pieces that look as they did: only a change of order among them can change pixels.
     std::vector<std::pair<std::size_t, int>> kept;  // piece, its place in the last frame
-    std::unordered_map<std::uint64_t, bool> present;
-    present.reserve(pieces_.size());
+    std::vector<bool> present(seen_.size(), false);
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
         const Piece& p = pieces_[i];
-        const std::uint64_t key = pieceKey(p);
-        present[key] = true;
-        const auto it = seen_.find(key);
-        if (it == seen_.end()) {
+        const std::size_t at = seenIndex(pieceKey(p));
+        if (at == seen_.size()) {
             add(p.bounds);
-        } else if (it->second.look != p.look) {
+            continue;
+        }
+        present[at] = true;
+        const Seen* it = &seen_[at].second;
+        if (it->look != p.look) {
             add(p.bounds);
-            add(it->second.bounds);
+            add(it->bounds);
         } else {
-            kept.emplace_back(i, it->second.order);
+            kept.emplace_back(i, it->order);
         }
     }
-    for (const auto& [key, s] : seen_)
-        if (!present.count(key)) add(s.bounds);
+    for (std::size_t i = 0; i < seen_.size(); ++i)
+        if (!present[i]) add(seen_[i].second.bounds);
     // The longest run of kept pieces still in their old order stays; the others went above
     // or below something, so they are painted again.
     std::vector<std::size_t> tails, prevIndex(kept.size(), SIZE_MAX);
@@ -980,13 +998,13 @@ void Renderer::prefetch(const DisplayObject& root) {
     std::vector<std::string> wanted;
     auto visit = [&](auto& self, const DisplayObject& o) -> void {
         if (!o.visible || o.alpha <= 0) return;
-        std::string path;
+        const std::string* path = nullptr;
         if (o.kind() == Kind::Image) {
             const auto& img = static_cast<const Image&>(o);
-            if (!img.missing) path = img.resolvedPath;
+            if (!img.missing) path = &img.resolvedPath;
         } else if (o.kind() == Kind::Sprite) {
             const auto& sp = static_cast<const Sprite&>(o);
-            if (sp.sheet && !sp.sheet->missing) path = sp.sheet->resolvedPath;
+            if (sp.sheet && !sp.sheet->missing) path = &sp.sheet->resolvedPath;
         } else if (o.kind() == Kind::Group || o.kind() == Kind::ScrollView) {
             for (const auto& c : static_cast<const Group&>(o).children()) self(self, *c);
         }
@@ -996,11 +1014,11 @@ void Renderer::prefetch(const DisplayObject& root) {
             if (auto it = texts_.find(&o); it != texts_.end()) it->second.lastUse = now_;
         if (o.maskPath)
             if (auto it = masks_.find(*o.maskPath); it != masks_.end()) it->second.lastUse = now_;
-        if (path.empty()) return;
-        if (auto it = textures_.find(path); it != textures_.end())
+        if (!path || path->empty()) return;
+        if (auto it = textures_.find(*path); it != textures_.end())
             it->second.lastUse = now_;
-        else if (std::find(wanted.begin(), wanted.end(), path) == wanted.end())
-            wanted.push_back(path);
+        else if (std::find(wanted.begin(), wanted.end(), *path) == wanted.end())
+            wanted.push_back(*path);
     };
     visit(visit, root);
     if (wanted.size() < 2) return;
@@ -1022,6 +1040,9 @@ void Renderer::prefetch(const DisplayObject& root) {
 }
 
 void Renderer::releaseUnused() {
+    // Ageing is in seconds: looking twice a second is plenty.
+    if (now_ - lastRelease_ < 500 && now_ >= lastRelease_) return;
+    lastRelease_ = now_;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (!it->second.failed && now_ - it->second.lastUse > kReleaseAfterMs)
             it = textures_.erase(it);

@@ -141,6 +141,7 @@ class Renderer {
     Painter& out_;    // where frames go; textures and texts belong to it
     Painter* p_;      // what the draw calls go to: out_, or a measuring stand-in
     double now_ = 0;  // real ms, for the cache's ageing
+    double lastRelease_ = -1e300;
     std::vector<SDL_Rect> clips_;
     SDL_Rect area_{};  // what is being painted now: a damaged rectangle, or everything
     bool inLayer_ = false;
@@ -150,8 +151,11 @@ class Renderer {
     std::uint64_t frames_ = 0;
     bool settling_ = false;  // something was resizing in the last frame
     std::vector<Piece> pieces_;
-    std::unordered_map<std::uint64_t, Seen> seen_;  // last frame's pieces, by object and role
-    std::vector<SDL_Rect> rects_;                   // what the prepared draw paints
+    // Last frame's pieces by object and role, sorted by that key.
+    std::vector<std::pair<std::uint64_t, Seen>> seen_, seenNext_;
+    std::size_t seenIndex(std::uint64_t key) const;  // seen_.size() when not there
+    const Seen* findSeen(std::uint64_t key) const;
+    std::vector<SDL_Rect> rects_;  // what the prepared draw paints
     bool prepared_ = false;
     int preparedW_ = 0, preparedH_ = 0;
     std::vector<SDL_Rect> painted_;
