@@ -214,13 +214,11 @@ void Carousel::create() {
             if (e.tapCount != 1) return true;
             if (auto s = weakSlide.lock()) {
                 s->translate(1, 1);
-                // The nudge goes back in two steps, one per axis.
-                timer::schedule(40, [weakSlide](const TimerEvent&) {
-                    if (auto s2 = weakSlide.lock()) s2->x -= 1;
-                });
-                timer::schedule(40, [weakSlide](const TimerEvent&) {
-                    if (auto s2 = weakSlide.lock()) s2->y -= 1;
-                });
+                // The nudge goes back in two steps, one per axis; they are the slide's and
+                // end with it.
+                Group* nudged = s.get();
+                timer::schedule(40, [nudged](const TimerEvent&) { nudged->x -= 1; }, 1, Owner::of(s));
+                timer::schedule(40, [nudged](const TimerEvent&) { nudged->y -= 1; }, 1, Owner::of(s));
             }
             auto& gl = app::g();
             gl.category = m;

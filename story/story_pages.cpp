@@ -18,15 +18,14 @@ void tear(Group* layer, std::string path, double x0, double y0, double x1, doubl
     t->y = y0;
     t->name = path;
     std::weak_ptr<Image> weak = t;
-    std::weak_ptr<DisplayObject> weakLayer = layer->shared_from_this();
+    // The next tear is the layer's: it ends when the layer leaves the display.
+    const Owner layerOwner = Owner::of(layer->shared_from_this());
     app::g().transitionStash[key] = tween::to(
         t, {.x = x1, .y = y1, .scaleX = 0.5, .scaleY = 0.5, .rotation = rot, .alpha = 0.5, .time = 1000,
             .onComplete = [=] {
                 if (auto tt = weak.lock()) tt->detach();
-                app::g().timerStash[key + "_pause"] = timer::schedule(200, [=](const TimerEvent&) {
-                    auto l = std::static_pointer_cast<Group>(weakLayer.lock());
-                    if (l && l->inStage()) tear(l.get(), path, x0, y0, x1, y1, rot, key);
-                });
+                app::g().timerStash[key + "_pause"] = timer::schedule(
+                    200, [=](const TimerEvent&) { tear(layer, path, x0, y0, x1, y1, rot, key); }, 1, layerOwner);
             }});
 }
 

@@ -9,7 +9,7 @@ namespace platform::links {
 
 // The one check for everything handed to the desktop. An address is allowed when it is
 // a web address or "mailto:" and a mail address, nothing more: no second recipient and
-// no headers (?subject=, cc=, bcc=, attach= ...); the mail composer alone builds those.
+// no headers (?subject=, cc=, bcc=, attach= ...); the mail form alone builds those.
 bool isAllowedAddress(const std::string& url);
 // http:// or https:// with something after the scheme, and none of: blanks, control
 // characters, quotes, angle brackets, backticks.

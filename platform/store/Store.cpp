@@ -17,7 +17,9 @@ namespace {
 // Deeper values are not read: writing them back would recurse as deep.
 constexpr int kMaxDepth = 256;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // A scanner that finds where each entry of the top-level object begins and ends without
 // judging the entry, so one bad value costs that entry and not the file.
@@ -177,7 +179,9 @@ Store::Store(std::string folder, std::string fileName, system::FileAccess* acces
       fileName_(std::move(fileName)),
       access_(access ? access : &system::realFileAccess()) {}
 
-std::string Store::filePath() const { return (fs::path(folder_) / fileName_).string(); }
+std::string Store::filePath() const {
+    return (fs::path(folder_) / fileName_).string();
+}
 
 void Store::load() {
     if (loaded_ != Loaded::No) return;
@@ -217,7 +221,8 @@ bool Store::readFile(bool firstTime) {
             loaded_ = Loaded::Unreadable;
             return false;
         }
-        logLine("store: " + path + " could not be read whole (" + what + "); the original is kept as " + aside);
+        logLine("store: " + path + " could not be read whole (" + what + "); the original is kept as " +
+                aside);
     }
     values_ = std::move(c.values);
     others_ = std::move(c.others);

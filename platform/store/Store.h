@@ -17,12 +17,11 @@
 // After deleteFile every key reads as absent, and the next save starts a new file.
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace platform {
 
@@ -45,12 +44,12 @@ struct StoreContents {
 StoreContents parseStoreText(const std::string& text);
 
 class Store {
-public:
+  public:
     // access: the file system calls to use (tests make them fail); null: the real ones.
     explicit Store(std::string folder, std::string fileName = "preference.bin",
                    system::FileAccess* access = nullptr);
     std::optional<StoreValue> get(const std::string& key);
-    std::optional<double> getNumber(const std::string& key);     // absent, or not a number
+    std::optional<double> getNumber(const std::string& key);       // absent, or not a number
     std::optional<std::string> getString(const std::string& key);  // absent, or not a text
     // Saves one key and keeps every other key.
     void set(const std::string& key, StoreValue value);
@@ -70,7 +69,7 @@ public:
     // Files larger than this are not read (and not replaced).
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
-private:
+  private:
     enum class Loaded { No, Yes, Unreadable };
     void load();
     bool readFile(bool firstTime);

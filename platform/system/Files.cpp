@@ -4,8 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -17,14 +17,30 @@ namespace platform::system {
 
 namespace fs = std::filesystem;
 
-int FileAccess::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
-ssize_t FileAccess::read(int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); }
-ssize_t FileAccess::write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
-int FileAccess::fsync(int fd) { return ::fsync(fd); }
-int FileAccess::fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
-int FileAccess::close(int fd) { return ::close(fd); }
-int FileAccess::rename(const char* from, const char* to) { return ::rename(from, to); }
-int FileAccess::unlink(const char* path) { return ::unlink(path); }
+int FileAccess::open(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+ssize_t FileAccess::read(int fd, void* buffer, std::size_t size) {
+    return ::read(fd, buffer, size);
+}
+ssize_t FileAccess::write(int fd, const void* data, std::size_t size) {
+    return ::write(fd, data, size);
+}
+int FileAccess::fsync(int fd) {
+    return ::fsync(fd);
+}
+int FileAccess::fstat(int fd, struct stat* info) {
+    return ::fstat(fd, info);
+}
+int FileAccess::close(int fd) {
+    return ::close(fd);
+}
+int FileAccess::rename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+int FileAccess::unlink(const char* path) {
+    return ::unlink(path);
+}
 
 FileAccess& realFileAccess() {
     static FileAccess real;
@@ -33,11 +49,16 @@ FileAccess& realFileAccess() {
 
 std::string ReadResult::reason() const {
     switch (status) {
-        case ReadStatus::Read: return "read";
-        case ReadStatus::Missing: return "no such file";
-        case ReadStatus::NotAFile: return "not a plain file";
-        case ReadStatus::TooLarge: return "too large";
-        case ReadStatus::Failed: break;
+        case ReadStatus::Read:
+            return "read";
+        case ReadStatus::Missing:
+            return "no such file";
+        case ReadStatus::NotAFile:
+            return "not a plain file";
+        case ReadStatus::TooLarge:
+            return "too large";
+        case ReadStatus::Failed:
+            break;
     }
     return std::strerror(error);
 }
@@ -131,7 +152,9 @@ bool writeAll(FileAccess& access, int fd, const std::string& contents) {
     return true;
 }
 
-std::string failure(const std::string& step, int error) { return step + ": " + std::strerror(error); }
+std::string failure(const std::string& step, int error) {
+    return step + ": " + std::strerror(error);
+}
 
 void syncFolder(const std::string& path, FileAccess& access) {
     // Makes the rename itself durable; a folder that cannot be synced is no failure.
@@ -147,7 +170,8 @@ void syncFolder(const std::string& path, FileAccess& access) {
 bool isTemporaryName(const std::string& fileName, const std::string& ofFileName) {
     const std::string prefix = ofFileName + kTemporaryMark;
     if (fileName == ofFileName + ".tmp") return true;  // the fixed name of earlier versions
-    if (fileName.size() != prefix.size() + kTemporaryLetters || fileName.compare(0, prefix.size(), prefix) != 0)
+    if (fileName.size() != prefix.size() + kTemporaryLetters ||
+        fileName.compare(0, prefix.size(), prefix) != 0)
         return false;
     for (std::size_t i = prefix.size(); i < fileName.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(fileName[i]))) return false;
@@ -218,7 +242,8 @@ FolderLock::~FolderLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-FolderLock::Result FolderLock::take(const std::string& folder, std::unique_ptr<FolderLock>& lock, std::string* why) {
+FolderLock::Result FolderLock::take(const std::string& folder, std::unique_ptr<FolderLock>& lock,
+                                    std::string* why) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     const std::string path = (fs::path(folder) / kFileName).string();
@@ -242,11 +267,14 @@ FolderLock::Result FolderLock::take(const std::string& folder, std::unique_ptr<F
 bool takeDocumentsFolder(const std::string& folder, std::unique_ptr<FolderLock>& lock) {
     std::string why;
     switch (FolderLock::take(folder, lock, &why)) {
-        case FolderLock::Result::Taken: return true;
+        case FolderLock::Result::Taken:
+            return true;
         case FolderLock::Result::HeldByAnother:
-            logLine("Tibbleroo is already running with the documents folder " + folder + "; this copy quits.");
+            logLine("Tibbleroo is already running with the documents folder " + folder +
+                    "; this copy quits.");
             return false;
-        case FolderLock::Result::Failed: break;
+        case FolderLock::Result::Failed:
+            break;
     }
     logLine("the documents folder " + folder + " cannot be locked (" + why + "); going on without the lock");
     return true;

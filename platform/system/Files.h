@@ -52,7 +52,8 @@ struct ReadResult {
 };
 
 // Reads a plain file of at most maxBytes.
-ReadResult readPlainFile(const std::string& path, std::size_t maxBytes, FileAccess& access = realFileAccess());
+ReadResult readPlainFile(const std::string& path, std::size_t maxBytes,
+                         FileAccess& access = realFileAccess());
 
 // Replaces path with contents as described above. On failure the old file is as it was,
 // no temporary file is left, and *why (when given) says what failed.
@@ -82,7 +83,8 @@ class FolderLock {
     enum class Result { Taken, HeldByAnother, Failed };
     // Creates the folder when needed and takes its lock without waiting. *why says what
     // failed for Failed.
-    static Result take(const std::string& folder, std::unique_ptr<FolderLock>& lock, std::string* why = nullptr);
+    static Result take(const std::string& folder, std::unique_ptr<FolderLock>& lock,
+                       std::string* why = nullptr);
 
     // The lock file's name inside the folder.
     static constexpr const char* kFileName = "tibbleroo.lock";

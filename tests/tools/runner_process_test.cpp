@@ -50,11 +50,13 @@ const std::string kBin = TIBBLEROO_BINARY_DIR;
 
 TEST(RunnerProcess, AnswersEveryLineAsJsonAndRemovesItsOwnFolder) {
     const auto before = runnerFolders();
-    const ProgramRun r = runProgram("printf 'advance 10\\n\\377\\ngoto \\377\\nset x \\042\\377\\042\\nquit\\n' | " + kBin +
-                             "/tibbleroo-sim --assets /nonexistent 2>/dev/null");
+    const ProgramRun r =
+        runProgram("printf 'advance 10\\n\\377\\ngoto \\377\\nset x \\042\\377\\042\\nquit\\n' | " + kBin +
+                   "/tibbleroo-sim --assets /nonexistent 2>/dev/null");
     EXPECT_EQ(r.status, 0);
     ASSERT_EQ(r.lines.size(), 5u);
-    for (const auto& line : r.lines) EXPECT_NO_THROW((void)nlohmann::json::parse(line)) << line;
+    for (const auto& line : r.lines)
+        EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
     EXPECT_EQ(nlohmann::json::parse(r.lines[1])["error"], "unknown command: \\xff");
     std::set<std::string> left;
     for (const auto& f : runnerFolders())
@@ -69,8 +71,8 @@ TEST(RunnerProcess, ASecondCopyOnTheSameFolderSaysSoAndQuits) {
     ASSERT_EQ(platform::system::FolderLock::take(folder, held), platform::system::FolderLock::Result::Taken);
     for (const std::string program : {"tibbleroo", "tibbleroo-sim"}) {
         if (!fs::exists(kBin + "/" + program)) continue;
-        const ProgramRun r = runProgram("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + kBin + "/" + program + " --docs " +
-                                 folder + " </dev/null 2>&1");
+        const ProgramRun r = runProgram("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + kBin + "/" +
+                                        program + " --docs " + folder + " </dev/null 2>&1");
         EXPECT_EQ(r.status, 1) << program;
         ASSERT_FALSE(r.lines.empty()) << program;
         EXPECT_NE(r.lines.back().find("already running"), std::string::npos) << r.lines.back();

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     platform::EngineConfig cfg;
     cfg.headless = true;
     cfg.documentsDir = folder;
-    cfg.assetDir = std::getenv("TIBBLEROO_ASSETS") ? std::getenv("TIBBLEROO_ASSETS") : TIBBLEROO_DEFAULT_ASSETS;
+    cfg.assetDir =
+        std::getenv("TIBBLEROO_ASSETS") ? std::getenv("TIBBLEROO_ASSETS") : TIBBLEROO_DEFAULT_ASSETS;
     cfg.settingsPath = TIBBLEROO_DEFAULT_SETTINGS;
     auto& eng = platform::Engine::boot(cfg);
     sim::SimSession session;
@@ -70,6 +71,20 @@ int main(int argc, char** argv) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     auto point = [&] { return std::to_string(pick(-20, 500)) + " " + std::to_string(pick(-20, 340)); };
 
+    // The title after its entrance with no alert over it: the same screen every time. (A
+    // change to the scene on show does nothing, so the way back goes by another scene; an
+    // alert is modal and outlives a change the runner forces, so it is answered.)
+    auto settleOnTitle = [&] {
+        run("goto dashboard_home");
+        run("advance 2000");
+        run("goto menu_start");
+        run("advance 5000");
+        for (int i = 0; i < 5 && !run("alert").contains("alert"); ++i) {
+            run("alert-press 1");
+            run("advance 1000");
+        }
+    };
+
     const double endMs = hours * 3.6e6;
     const double everyMs = std::max(60000.0, endMs / 12);
     double nextCheck = 0;
@@ -77,8 +92,7 @@ int main(int argc, char** argv) {
     std::size_t actions = 0;
     while (eng.now() < endMs) {
         if (eng.now() >= nextCheck) {
-            run("goto menu_start");
-            run("advance 5000");
+            settleOnTitle();
             checks.push_back({eng.now() / 60000, objectsIn(eng.stage()), heapInUse()});
             std::printf("soak: %8.1f virtual min  %6zu actions  %5zu objects on the title  %8zu KB in use\n",
                         checks.back().minutes, actions, checks.back().objects, checks.back().heap / 1024);
@@ -95,8 +109,12 @@ int main(int argc, char** argv) {
         switch (pick(0, 9)) {
             case 0:
             case 1:
-            case 2: run("press " + point()); break;
-            case 3: run("tap " + point() + " " + std::to_string(pick(1, 3))); break;
+            case 2:
+                run("press " + point());
+                break;
+            case 3:
+                run("tap " + point() + " " + std::to_string(pick(1, 3)));
+                break;
             case 4: {
                 run("touch began " + point());
                 for (int i = pick(1, 6); i > 0; --i) {
@@ -120,11 +138,12 @@ int main(int argc, char** argv) {
                 run("goto " + scenes[static_cast<std::size_t>(pick(0, static_cast<int>(scenes.size()) - 1))]);
                 break;
             }
-            default: run("advance " + std::to_string(pick(50, 6000))); break;
+            default:
+                run("advance " + std::to_string(pick(50, 6000)));
+                break;
         }
     }
-    run("goto menu_start");
-    run("advance 5000");
+    settleOnTitle();
     checks.push_back({eng.now() / 60000, objectsIn(eng.stage()), heapInUse()});
     std::printf("soak: %8.1f virtual min  %6zu actions  %5zu objects on the title  %8zu KB in use\n",
                 checks.back().minutes, actions, checks.back().objects, checks.back().heap / 1024);
@@ -141,13 +160,16 @@ int main(int argc, char** argv) {
     const Checkpoint& last = checks.back();
     bool grew = false;
     if (last.objects > base.objects) {
-        std::printf("soak: FAILED: the title's display tree grew from %zu to %zu objects\n", base.objects, last.objects);
+        std::printf("soak: FAILED: the title's display tree grew from %zu to %zu objects\n", base.objects,
+                    last.objects);
         grew = true;
     }
     if (last.heap > base.heap + base.heap / 2 + (2u << 20)) {
-        std::printf("soak: FAILED: memory in use grew from %zu KB to %zu KB\n", base.heap / 1024, last.heap / 1024);
+        std::printf("soak: FAILED: memory in use grew from %zu KB to %zu KB\n", base.heap / 1024,
+                    last.heap / 1024);
         grew = true;
     }
-    std::printf("soak: %.2f virtual hours, %zu actions, %s\n", last.minutes / 60, actions, grew ? "FAILED" : "passed");
+    std::printf("soak: %.2f virtual hours, %zu actions, %s\n", last.minutes / 60, actions,
+                grew ? "FAILED" : "passed");
     return grew ? 1 : 0;
 }

@@ -76,7 +76,8 @@ TEST(StoreKill, AKilledSaveLeavesTheOldStateOrTheNewOneAndAtMostOneTemporary) {
         Child c = startSaver(folder);
         ASSERT_GT(c.pid, 0);
         const long first = readCounter(c.out);
-        ASSERT_EQ(first, saved + 1) << "each run goes on from what the last one saved (and got the folder lock)";
+        ASSERT_EQ(first, saved + 1)
+            << "each run goes on from what the last one saved (and got the folder lock)";
         std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
         ::kill(c.pid, SIGKILL);
         int status = 0;
@@ -93,17 +94,19 @@ TEST(StoreKill, AKilledSaveLeavesTheOldStateOrTheNewOneAndAtMostOneTemporary) {
         ASSERT_NO_THROW(j = nlohmann::json::parse(ss.str())) << "torn file after kill " << kills;
         const long counter = j.at("counter").get<long>();
         ASSERT_TRUE(counter == saved || counter == saved + 1) << counter << " after " << saved;
-        ASSERT_EQ(j.at("payload").get<std::string>(), std::string(8192, static_cast<char>('a' + counter % 26)));
+        ASSERT_EQ(j.at("payload").get<std::string>(),
+                  std::string(8192, static_cast<char>('a' + counter % 26)));
         if (counter == saved + 1) ++cutInFlight;  // renamed in place, killed before it could say so
         saved = counter;
 
         int temporaries = 0;
         for (const auto& e : fs::directory_iterator(folder))
-            if (platform::system::isTemporaryName(e.path().filename().string(), "preference.bin")) ++temporaries;
+            if (platform::system::isTemporaryName(e.path().filename().string(), "preference.bin"))
+                ++temporaries;
         ASSERT_LE(temporaries, 1) << "after kill " << kills;
     }
-    std::printf("store kill test: %d kills, %ld saves, %d killed between the rename and its report\n", kills, saved,
-                cutInFlight);
+    std::printf("store kill test: %d kills, %ld saves, %d killed between the rename and its report\n", kills,
+                saved, cutInFlight);
     EXPECT_EQ(kills, kKills);
     std::error_code ec;
     fs::remove_all(folder, ec);
