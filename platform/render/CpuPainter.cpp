@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/core/Log.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -257,9 +259,32 @@ struct Src {
     }
 };
 
+// Premultiplied pixels of an ARGB8888 surface.
+void premultiplied(SDL_Surface* argb, std::vector<u32>& out) {
+    out.assign(static_cast<std::size_t>(argb->w) * argb->h, 0);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const u32*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+        u32* o = &out[static_cast<std::size_t>(y) * argb->w];
+        for (int x = 0; x < argb->w; ++x) {
+            const u32 p = row[x], a = p >> 24;
+            o[x] = a == 255 ? p
+                            : (a << 24) | (div255(((p >> 16) & 255) * a) << 16) |
+                                  (div255(((p >> 8) & 255) * a) << 8) | div255((p & 255) * a);
+        }
+    }
+    SDL_UnlockSurface(argb);
+}
+
+}  // namespace
+
 class CpuImage : public PaintImage {
   public:
-    std::vector<u32> px;
+    ~CpuImage() override {
+        if (auto list = mayDrop.lock()) std::erase(*list, this);
+    }
+    std::vector<u32> px;  // the original; empty while only resized copies are kept
     struct Scaled {
         std::vector<u32> px;
         int w = 0, h = 0;
@@ -269,10 +294,34 @@ class CpuImage : public PaintImage {
     using Key = std::array<int, 6>;
     std::map<Key, Scaled> scaled;
     std::uint64_t uses = 0;  // counts lookups, for dropping the copy used longest ago
-    Src src(int x, int y, int sw, int sh) const {
+    Painter::Reload reload;  // reads the original again; without one it always stays
+    // Drawn from the original itself, or read again once already: then it stays, so a
+    // picture costs at most one extra decoding.
+    bool keepOriginal = false;
+    std::weak_ptr<std::vector<CpuImage*>> mayDrop;  // the painter's list for the frame's end
+
+    // The original back in memory, read again from its file if it had gone.
+    void restore() {
+        if (!px.empty()) return;
+        keepOriginal = true;
+        SDL_Surface* again = reload ? reload() : nullptr;
+        if (again && again->w == w && again->h == h && again->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            premultiplied(again, px);
+        } else {
+            // The file changed or went away since (the reader says which): a clear picture
+            // rather than a wrong one.
+            if (again) logLine("picture changed since it was first read (drawn clear)");
+            px.assign(static_cast<std::size_t>(w) * h, 0);
+        }
+        if (again) SDL_FreeSurface(again);
+    }
+    Src src(int x, int y, int sw, int sh) {
+        restore();
         return {px.data() + static_cast<std::size_t>(y) * w + x, w, sw, sh};
     }
 };
+
+namespace {
 
 // Halves an image in both directions with a 2 x 2 box (odd edges repeat).
 std::vector<u32> halve(const Src& s, int& w, int& h) {
@@ -339,21 +388,27 @@ PaintImageRef CpuPainter::upload(SDL_Surface* argb) {
     auto img = std::make_unique<CpuImage>();
     img->w = argb->w;
     img->h = argb->h;
-    img->px.resize(static_cast<std::size_t>(argb->w) * argb->h);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const u32*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
-        u32* out = &img->px[static_cast<std::size_t>(y) * argb->w];
-        for (int x = 0; x < argb->w; ++x) {
-            const u32 p = row[x], a = p >> 24;
-            out[x] = a == 255 ? p
-                              : (a << 24) | (div255(((p >> 16) & 255) * a) << 16) |
-                                    (div255(((p >> 8) & 255) * a) << 8) | div255((p & 255) * a);
-        }
-    }
-    SDL_UnlockSurface(argb);
+    premultiplied(argb, img->px);
     return img;
+}
+
+PaintImageRef CpuPainter::uploadPicture(SDL_Surface* argb, Reload reload) {
+    PaintImageRef img = upload(argb);
+    if (img) {
+        auto* cpu = static_cast<CpuImage*>(img.get());
+        cpu->reload = std::move(reload);
+        cpu->mayDrop = mayDrop_;
+    }
+    return img;
+}
+
+void CpuPainter::endFrame() {
+    flushClear();
+    // A picture drawn this frame only from a copy resized to the screen (a backdrop, say)
+    // need not keep its decoded original as well: it is read again if ever wanted.
+    for (CpuImage* img : *mayDrop_)
+        if (!img->keepOriginal && img->reload) std::vector<u32>().swap(img->px);
+    mayDrop_->clear();
 }
 
 void CpuPainter::clear() {
@@ -440,7 +495,7 @@ void CpuPainter::quad(const PaintImage* pimg, const Affine& m, const Bounds& b, 
     const int sy = std::clamp(static_cast<int>(std::lround(uv.y * img->h)), 0, img->h - 1);
     const int sw = std::clamp(static_cast<int>(std::lround((uv.x + uv.w) * img->w)) - sx, 1, img->w - sx);
     const int sh = std::clamp(static_cast<int>(std::lround((uv.y + uv.h) * img->h)) - sy, 1, img->h - sy);
-    const Src full = img->src(sx, sy, sw, sh);
+    const bool whole = sx == 0 && sy == 0 && sw == img->w && sh == img->h;
     Canvas& cv = top();
 
     if (upright(m)) {
@@ -460,7 +515,7 @@ void CpuPainter::quad(const PaintImage* pimg, const Affine& m, const Bounds& b, 
         // directly instead, so it costs no copy a frame. The choice depends only on what is
         // drawn, never on what was cached, so a repaint of part of the screen gives the very
         // pixels a whole repaint gives.
-        Src s = full;
+        Src s;
         if ((dw != sw || dh != sh) && !resizing_) {
             const CpuImage::Key key{sx, sy, sw, sh, dw, dh};
             auto it = img->scaled.find(key);
@@ -472,10 +527,14 @@ void CpuPainter::quad(const PaintImage* pimg, const Affine& m, const Bounds& b, 
                     img->scaled.erase(std::min_element(
                         img->scaled.begin(), img->scaled.end(),
                         [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; }));
-                it = img->scaled.emplace(key, resample(full, dw, dh)).first;
+                it = img->scaled.emplace(key, resample(img->src(sx, sy, sw, sh), dw, dh)).first;
+                if (whole && !img->keepOriginal) mayDrop_->push_back(img);
             }
             it->second.lastUse = ++img->uses;
             s = {it->second.px.data(), it->second.w, it->second.w, it->second.h};
+        } else {
+            s = img->src(sx, sy, sw, sh);
+            img->keepOriginal = true;
         }
         if (s.w == dw && s.h == dh) {
             std::vector<u32>& row = rowBuffer_;
@@ -511,6 +570,8 @@ void CpuPainter::quad(const PaintImage* pimg, const Affine& m, const Bounds& b, 
     }
 
     // Rotated or sheared: every covered pixel maps back into the image.
+    const Src full = img->src(sx, sy, sw, sh);
+    img->keepOriginal = true;
     const double ku = sw / b.width(), kv = sh / b.height();
     const Affine toTexel = Affine{ku, 0, 0, kv, -b.xMin * ku - 0.5, -b.yMin * kv - 0.5} * m.inverse();
     Bounds box{1e18, 1e18, -1e18, -1e18};

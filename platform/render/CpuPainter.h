@@ -8,11 +8,14 @@
 // centres, so polygons sharing an edge neither overlap nor leave gaps. Every pixel comes
 // out the same whatever the clip, so a part of the target can be painted again alone.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/render/Painter.h"
 
 namespace platform::render {
+
+class CpuImage;
 
 class CpuPainter : public Painter {
   public:
@@ -21,6 +24,7 @@ class CpuPainter : public Painter {
     void setTarget(std::uint32_t* pixels, int w, int h, int stride);
 
     PaintImageRef upload(SDL_Surface* argb) override;
+    PaintImageRef uploadPicture(SDL_Surface* argb, Reload reload) override;
     void clear() override;
     void quad(const PaintImage* img, const Affine& m, const Bounds& b, SDL_Color c,
               const SDL_FRect& uv) override;
@@ -31,7 +35,7 @@ class CpuPainter : public Painter {
     int height() const override { return top().h; }
     bool beginLayer(int w, int h) override;
     void endLayer(const SDL_Rect& area, const std::vector<std::uint8_t>& weights) override;
-    void endFrame() override { flushClear(); }
+    void endFrame() override;
     void setResizing(bool on) override { resizing_ = on; }
 
   private:
@@ -53,6 +57,9 @@ class CpuPainter : public Painter {
     SDL_Rect clearArea_{0, 0, 0, 0};  // what the pending clear covers
     bool resizing_ = false;
     std::vector<std::uint32_t> rowBuffer_;
+    // Pictures resized this frame whose originals may go at its end (an image leaving
+    // takes itself off, whichever of the two goes first).
+    std::shared_ptr<std::vector<CpuImage*>> mayDrop_ = std::make_shared<std::vector<CpuImage*>>();
 };
 
 }  // namespace platform::render

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,12 @@ class Painter {
     virtual ~Painter() = default;
     // Keeps what it needs of an ARGB8888 surface; null when it cannot.
     virtual PaintImageRef upload(SDL_Surface* argb) = 0;
+    // Decodes a picture again from its file: an ARGB8888 surface the caller frees, or null.
+    using Reload = std::function<SDL_Surface*()>;
+    // The same for a picture read from a file: a backend that draws from resized copies may
+    // let the decoded original go while only the copies are drawn, and read it again when a
+    // new size or the original itself is wanted.
+    virtual PaintImageRef uploadPicture(SDL_Surface* argb, Reload) { return upload(argb); }
     // Opaque black over the clip (the whole target without one; SDL's renderers always
     // clear the whole target).
     virtual void clear() = 0;

@@ -975,7 +975,16 @@ Renderer::Texture Renderer::makeTexture(const std::string& path, SDL_Surface* de
         SDL_Surface* argb = decoded->format->format == SDL_PIXELFORMAT_ARGB8888
                                 ? decoded
                                 : SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (argb) t.img = out_.upload(argb);
+        // The same decoding again, should the painter have let the pixels go.
+        auto reload = [path]() -> SDL_Surface* {
+            SDL_Surface* again = IMG_Load(path.c_str());
+            if (!again) logLine("image cannot be read again: " + path + " (drawn clear)");
+            if (!again || again->format->format == SDL_PIXELFORMAT_ARGB8888) return again;
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(again, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(again);
+            return converted;
+        };
+        if (argb) t.img = out_.uploadPicture(argb, reload);
         if (argb && argb != decoded) SDL_FreeSurface(argb);
         SDL_FreeSurface(decoded);
     }
