@@ -302,7 +302,7 @@ class CpuImage : public PaintImage {
 
     // The original back in memory, read again from its file if it had gone.
     void restore() {
-        if (!px.empty()) return;
+        if (!px.empty() || w <= 0 || h <= 0) return;
         keepOriginal = true;
         SDL_Surface* again = reload ? reload() : nullptr;
         if (again && again->w == w && again->h == h && again->format->format == SDL_PIXELFORMAT_ARGB8888) {
