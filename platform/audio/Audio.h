@@ -90,6 +90,11 @@ public:
     // itself, so that a completion falls due; a very large number when none will. The
     // headless clock skips idle frames up to it.
     virtual double nextEnd() const { return 1e300; }
+    // Engine clock (ms) by which a game loop that sleeps until input must run update()
+    // again so that no completion waits: now while one is queued. A backend that wakes the
+    // loop by itself when a sound ends gives a very large number otherwise; by default the
+    // next end.
+    virtual double nextUpdateDue() const { return nextEnd(); }
 
     // For the scenario runner: the channels that hold a sound (channel, sound, playing,
     // volume, maxVolume, position). Built only when asked; the calls themselves go to the

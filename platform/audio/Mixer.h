@@ -99,6 +99,8 @@ class Mixer : public Audio {
     // True when a sound has ended since the last update(): the game loop should run a
     // frame to deliver its callback.
     bool hasEndedSounds() const;
+    // True when completion callbacks wait for the next update() (game thread).
+    bool hasQueuedCallbacks() const { return !callbacks_.empty(); }
     // True while anything can be heard or moves on time: a channel or an event voice that
     // plays, or a fade under way.
     bool audible() const;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace platform::render {
 
@@ -23,6 +24,9 @@ class FontCache {
         std::uint64_t lastUse = 0;
     };
     std::map<std::pair<std::string, int>, Entry> fonts_;
+    // Font files, read once and opened from memory: a text whose size tweens opens its font
+    // at a new size every frame, and a font read from its file seeks for every glyph.
+    std::map<std::string, std::vector<unsigned char>> files_;
     std::uint64_t clock_ = 0;
 };
 

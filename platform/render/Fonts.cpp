@@ -127,6 +127,7 @@ void FontCache::clear() {
     if (TTF_WasInit() > 0)
         for (auto& [k, e] : fonts_) TTF_CloseFont(e.font);
     fonts_.clear();
+    files_.clear();  // after the fonts that read from them
 }
 
 TTF_Font* FontCache::get(const std::string& path, int px) {
@@ -138,9 +139,26 @@ TTF_Font* FontCache::get(const std::string& path, int px) {
         it->second.lastUse = clock_;
         return it->second.font;
     }
-    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    auto file = files_.find(path);
+    if (file == files_.end()) {
+        std::vector<unsigned char> bytes;
+        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+            const Sint64 n = SDL_RWsize(rw);
+            if (n > 0) {
+                bytes.resize(static_cast<std::size_t>(n));
+                if (SDL_RWread(rw, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
+            }
+            SDL_RWclose(rw);
+        }
+        file = files_.emplace(path, std::move(bytes)).first;
+    }
+    TTF_Font* f = nullptr;
+    if (!file->second.empty())
+        if (SDL_RWops* rw = SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size())))
+            f = TTF_OpenFontRW(rw, 1, px);
     if (!f) {
-        logOnce("font cannot be opened: " + path + " (" + TTF_GetError() + ")");
+        logOnce("font cannot be opened: " + path + " (" + SDL_GetError() + ")");
+        files_.erase(file);  // tried again next time, as the file may yet be put right
         return nullptr;
     }
     // Measuring wants widths that scale linearly; drawing wants crisp glyphs.

@@ -86,12 +86,6 @@ struct Window::Impl {
         Engine::get().input().queueTouch(phase, cx, cy);
     }
     void handle(const SDL_Event& e);
-    bool audioBusy() const {
-        auto& a = Engine::get().audio();
-        for (int ch = 1; ch <= Audio::kChannels; ++ch)
-            if (a.isActive(ch)) return true;
-        return false;
-    }
 };
 
 void Window::Impl::handle(const SDL_Event& e) {
@@ -416,10 +410,12 @@ void Window::run() {
     while (step()) {
         const double now = im.ms();
         if (engine.idle()) {
-            // Nothing moves: sleep until input or the next timer. Sounds finish on their
-            // own time, so while one plays the loop still looks in now and then.
-            const double cap = im.audioBusy() ? 50 : 500;
-            const double wait = std::clamp(engine.realMsOf(engine.nextWake()) - now, 0.0, cap);
+            // Nothing moves: sleep until input, the next timer, or the time the sounds need
+            // an update (a completion to deliver; the SDL backend's own event wakes us when a
+            // sound ends). What falls due runs with the next step of the grid, not before.
+            const double due = std::min(engine.nextWake(), engine.audio().nextUpdateDue());
+            const double at = std::max(engine.realMsOf(due), engine.nextStepRealMs());
+            const double wait = std::clamp(at - now, 0.0, 500.0);
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait)))) im.handle(e);
         } else if (im.presented && im.vsync) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/audio/Mixer.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -22,6 +23,9 @@ constexpr int kWantRate = 44100;
 // at most (it is mixed into the very next buffer), and still safe from underruns on a busy
 // desktop.
 constexpr int kBufferMs = 10;
+// How often a sleeping game loop looks in on playing sounds when no event can tell it of
+// their end.
+constexpr double kLookInMs = 50;
 
 // The device is opened before the mixer exists (the mixer runs at the device's rate), so
 // the callback finds the mixer through this slot, filled in once it is built.
@@ -128,6 +132,19 @@ class SdlAudio final : public Mixer {
     void update(double now) override {
         wakePosted_.store(false);
         Mixer::update(now);
+    }
+
+    double nextUpdateDue() const override {
+        // Without a device the sounds follow the engine clock: their ends are known ahead.
+        if (!device_.id) return Mixer::nextUpdateDue();
+        const double now = Engine::running() ? Engine::get().now() : 0;
+        // A stop's callback, queued on the game thread, waits for the next update; so does an
+        // end whose event the loop may have taken in without running a step.
+        if (hasQueuedCallbacks() || hasEndedSounds()) return now;
+        // Otherwise the service thread posts an event when a sound ends. Without one to post,
+        // the loop looks in now and then while anything plays.
+        if (wakeEvent_ == static_cast<Uint32>(-1) && audible()) return now + kLookInMs;
+        return 1e300;
     }
 
   protected:

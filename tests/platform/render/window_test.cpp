@@ -5,10 +5,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/audio/sdl/SdlAudio.h"
+#include "tests/platform/audio/AudioTestSupport.h"
 
 namespace {
 
@@ -21,8 +25,9 @@ struct Seen {
 
 class WindowTest : public ::testing::Test {
   protected:
-    void open(int w, int h, bool fullscreen = false) {
+    void open(int w, int h, bool fullscreen = false, std::function<std::unique_ptr<Audio>()> makeAudio = {}) {
         EngineConfig cfg;
+        cfg.makeAudio = std::move(makeAudio);
         char tmpl[] = "/tmp/tibbleroo-window-XXXXXX";
         docs_ = mkdtemp(tmpl);
         cfg.documentsDir = docs_;
@@ -221,3 +226,42 @@ TEST_F(WindowTest, EscapeAndF11LeaveFullScreenAndF11EntersItAgain) {
 }
 
 }  // namespace
+
+// The loop sleeps while sounds play, yet hears of their end at once: the SDL backend posts an
+// event when one ends, and a callback queued by another (a stop) runs with the next step. A
+// loop that only looked in on its longest sleep would take half a second.
+TEST_F(WindowTest, ASleepingLoopDeliversSoundCompletionsOnTime) {
+    open(480, 320, false, [] { return makeSdlAudio(); });
+    auto& a = audio();
+    auto shortTone = a.loadWhole(audio_test::mono22k());
+    auto longTone = a.loadWhole(audio_test::stereo44k());
+    ASSERT_FALSE(shortTone->missing);
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::pair<double, bool>> ends;  // ms after the start, completed
+    Clock::time_point start;
+    auto at = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+    PlayOptions held;
+    held.channel = 2;
+    held.loops = -1;
+    held.onComplete = [&](bool done) {
+        ends.emplace_back(at(), done);
+        window_->quit();
+    };
+    PlayOptions first;
+    first.channel = 1;
+    first.onComplete = [&](bool done) {
+        ends.emplace_back(at(), done);
+        a.stop(2);
+    };
+    ASSERT_TRUE(window_->step());
+    a.play(longTone, held);
+    start = Clock::now();
+    a.play(shortTone, first);
+    window_->run();
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_TRUE(ends[0].second);
+    EXPECT_FALSE(ends[1].second);
+    EXPECT_GE(ends[0].first, audio_test::kMonoMs - 20);
+    EXPECT_LT(ends[0].first, audio_test::kMonoMs + 150) << "the end of the sound waited for the loop's sleep";
+    EXPECT_LT(ends[1].first - ends[0].first, 100) << "the stop's callback waited for the loop's sleep";
+}

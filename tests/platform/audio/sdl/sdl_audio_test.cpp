@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/Mixer.h"
 #include "platform/audio/sdl/SdlAudio.h"
@@ -75,6 +76,48 @@ TEST_F(SdlAudioTest, TheDeviceRestsWhileNothingPlays) {
     a->setVolume(16, 0);
     a->fade(16, 100, 1);
     EXPECT_TRUE(waitFor([&] { return a->volume(16) == 1; }, 1000)) << "the fade stood still";
+}
+
+// A sleeping game loop is told by an event when a sound ends, so a playing sound asks for no
+// update of its own; a completion waiting to be delivered asks for one now.
+TEST_F(SdlAudioTest, UpdatesAreDueOnlyForWaitingCompletions) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    auto a = makeSdlAudio();
+    auto* m = dynamic_cast<Mixer*>(a.get());
+    ASSERT_NE(m, nullptr);
+    auto tone = a->loadWhole(audio_test::mono22k());
+    const double now = Engine::get().now();
+    std::vector<bool> ends;
+    PlayOptions o;
+    o.onComplete = [&](bool done) { ends.push_back(done); };
+    o.channel = 1;
+    a->play(tone, o);
+    o.channel = 2;
+    o.loops = -1;
+    a->play(tone, o);
+    EXPECT_GE(a->nextUpdateDue(), 1e300) << "a playing sound kept the loop looking in";
+
+    // A stop's callback waits for the next update.
+    a->stop(2);
+    EXPECT_EQ(a->nextUpdateDue(), now);
+    a->update(now);
+    EXPECT_EQ(ends, std::vector<bool>{false});
+    EXPECT_GE(a->nextUpdateDue(), 1e300);
+
+    // The end of the other comes as an event, and its update is due from then on.
+    SDL_FlushEvents(SDL_USEREVENT, SDL_LASTEVENT);
+    SDL_Event e{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    bool woken = false;
+    while (!woken && std::chrono::steady_clock::now() < deadline)
+        woken = SDL_WaitEventTimeout(&e, 100) && e.type >= SDL_USEREVENT;
+    EXPECT_TRUE(woken) << "no event at the end of the sound";
+    EXPECT_EQ(a->nextUpdateDue(), now);
+    a->update(now);
+    EXPECT_EQ(ends, (std::vector<bool>{false, true}));
+    EXPECT_GE(a->nextUpdateDue(), 1e300);
+    a.reset();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace
