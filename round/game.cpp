@@ -370,7 +370,7 @@ void Game::makeClock() {
     setBarColor(kGreen);
     // Only the part of the bar inside the mask's window shows, so the bar drains leftwards
     // out of sight as it slides.
-    barLayer->setMaskImage("images/mask_bar.png");
+    barLayer->maskWithImage("images/mask_bar.png");
     barLayer->maskOffsetX = x + 60;
     barLayer->maskOffsetY = 0;
     clockFrame = display::makeImage(clockFrameLayer.get(), "images/clock.png", 119, 23);

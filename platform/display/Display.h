@@ -104,7 +104,7 @@ public:
 
     // Bitmap mask: only where the mask image is opaque does the object show. The mask is
     // centred on the object at (maskOffsetX, maskOffsetY) in its own units.
-    void setMaskImage(const std::string& imagePath) { maskPath = imagePath; }
+    void maskWithImage(const std::string& imagePath) { maskPath = imagePath; }
     void clearMask() { maskPath.reset(); }
     std::optional<std::string> maskPath;
     double maskOffsetX = 0, maskOffsetY = 0, maskScaleX = 1, maskScaleY = 1;

@@ -42,7 +42,7 @@ void buildBusyScene() {
     auto masked = display::makeGroup(root);
     masked->x = 400;
     masked->y = 240;
-    masked->setMaskImage("images/mask_circle.png");
+    masked->maskWithImage("images/mask_circle.png");
     display::makeRect(masked.get(), 0, 0, 80, 80)->setColor(Color::rgb(200, 30, 30));
     display::makeImage(masked.get(), "images/quads.png", 40, 40);
 }

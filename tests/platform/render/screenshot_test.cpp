@@ -113,14 +113,14 @@ class ScreenshotTest : public ::testing::Test {
         auto round = display::makeGroup(root);
         round->x = 380;
         round->y = 190;
-        round->setMaskImage("images/mask_circle.png");
+        round->maskWithImage("images/mask_circle.png");
         display::makeRect(round.get(), 0, 0, 80, 80)->setColor(Color::rgb(200, 30, 30));
         display::makeImage(round.get(), "images/quads.png", 40, 40);
         // A rectangular window: clipped.
         auto bar = display::makeGroup(root);
         bar->x = 420;
         bar->y = 280;
-        bar->setMaskImage("images/mask_window.png");
+        bar->maskWithImage("images/mask_window.png");
         display::makeRect(bar.get(), 0, 0, 64, 32)->setColor(Color::rgb(20, 220, 120));
 
         ScrollViewOptions so;
