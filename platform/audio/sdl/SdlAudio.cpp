@@ -56,26 +56,15 @@ Device tryOpen(Slot* slot, std::string& error) {
     }
     d.subsystem = true;
     SDL_AudioSpec want{}, have{};
-    want.freq = kWantRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = static_cast<Uint16>(kWantRate * kBufferMs / 1000);
     want.callback = fillBuffer;
     want.userdata = slot;
-    // The mixer takes the device's own rate; SDL converts anything else.
-    d.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (d.id == 0) {
-        error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        d.subsystem = false;
-        return d;
-    }
-    d.rate = have.freq;
-    if (have.freq != kWantRate) {
-        // Another rate: keep the buffer's length in time.
-        SDL_CloseAudioDevice(d.id);
-        want.freq = have.freq;
-        want.samples = static_cast<Uint16>(have.freq * kBufferMs / 1000);
+    // The mixer takes the device's own rate; SDL converts anything else. A device that
+    // offers another rate is opened again at it, so a buffer keeps its length in time.
+    for (int rate = kWantRate;;) {
+        want.freq = rate;
+        want.samples = static_cast<Uint16>(rate * kBufferMs / 1000);
         d.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (d.id == 0) {
             error = SDL_GetError();
@@ -84,8 +73,10 @@ Device tryOpen(Slot* slot, std::string& error) {
             return d;
         }
         d.rate = have.freq;
+        if (have.freq == rate || rate != kWantRate) return d;
+        SDL_CloseAudioDevice(d.id);
+        rate = have.freq;
     }
-    return d;
 }
 
 Device openDevice(Slot* slot) {
