@@ -25,6 +25,7 @@
 #include "app/Globals.h"
 #include "app/Startup.h"
 #include "platform/Platform.h"
+#include "tools/bench/BenchSupport.h"
 #include "platform/audio/sdl/SdlAudio.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Offscreen.h"
@@ -40,14 +41,7 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-DisplayObject* findNamed(DisplayObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name == name) return root;
-    if (auto* g = dynamic_cast<Group*>(root))
-        for (const auto& c : g->children())
-            if (auto* hit = findNamed(c.get(), name)) return hit;
-    return nullptr;
-}
+using bench::findNamed;
 
 // Boots the game at 1280 x 800 on the generated assets, enters a scene with `enter`, lets it
 // settle for settleMs, then plays ten seconds with act(frame) before each frame.

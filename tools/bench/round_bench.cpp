@@ -7,19 +7,13 @@
 
 #include "app/Globals.h"
 #include "platform/Platform.h"
+#include "tools/bench/BenchSupport.h"
 
 using namespace platform;
 
 namespace {
 
-DisplayObject* findNamed(DisplayObject* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name == name) return root;
-    if (auto* g = dynamic_cast<Group*>(root))
-        for (const auto& c : g->children())
-            if (auto* hit = findNamed(c.get(), name)) return hit;
-    return nullptr;
-}
+using bench::findNamed;
 
 bool answer(Engine& e, bool correct) {
     auto* card = findNamed(e.scenes().find("game")->view(), correct ? "correct" : "incorrect");
