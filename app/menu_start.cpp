@@ -185,6 +185,6 @@ class MenuStart : public platform::Scene {
 
 }  // namespace
 
-PLATFORM_REGISTER_SCENE(MenuStart, "menu_start");
+PLATFORM_REGISTER_SCENE(MenuStart, app::scene::kTitle);
 
 }  // namespace app

@@ -154,6 +154,6 @@ private:
     }
 };
 
-PLATFORM_REGISTER_SCENE(GameOverMiniGame, "gameOver_miniGame");
+PLATFORM_REGISTER_SCENE(GameOverMiniGame, app::scene::kMinigameResult);
 
 }  // namespace minigames

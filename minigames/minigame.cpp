@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/Globals.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "platform/Platform.h"
 #include "platform/physics/Physics.h"
@@ -326,7 +327,7 @@ private:
                 v->x = v->y = 0;
             }
         }, kShakeTicks);
-        timer::schedule(1500, [](const TimerEvent&) { scenes::switchTo("gameOver_miniGame"); });
+        timer::schedule(1500, [](const TimerEvent&) { scenes::switchTo(app::scene::kMinigameResult); });
         spawnTimer_.cancel();
         spawnTimer_ = {};
     }

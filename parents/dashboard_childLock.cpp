@@ -105,6 +105,6 @@ private:
     std::shared_ptr<Image> key_;
 };
 
-PLATFORM_REGISTER_SCENE(DashboardChildLock, "dashboard_childLock");
+PLATFORM_REGISTER_SCENE(DashboardChildLock, app::scene::kParentalGate);
 
 }  // namespace parents

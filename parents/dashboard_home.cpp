@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Button.h"
+#include "app/SceneNames.h"
 #include "app/Globals.h"
 #include "app/Shared.h"
 #include "parents/DashboardFrame.h"
@@ -105,6 +106,6 @@ private:
     }
 };
 
-PLATFORM_REGISTER_SCENE(DashboardHome, "dashboard_home");
+PLATFORM_REGISTER_SCENE(DashboardHome, app::scene::kParentsHome);
 
 }  // namespace parents

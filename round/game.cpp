@@ -630,7 +630,7 @@ void Game::startClock() {
 
 bool Game::pauseUnderWay() const {
     if (!protectionScreen_2->visible) return false;  // play goes on: the resume hid it
-    return pauseRequested_ || platform::Engine::get().scenes().overlayName() == "pauseScreen";
+    return pauseRequested_ || platform::Engine::get().scenes().overlayName() == app::scene::kPause;
 }
 
 void Game::pauseClock() {
@@ -690,6 +690,6 @@ void Game::timeUp() {
         10, [](const TimerEvent&) { platform::scenes::switchTo(app::scene::kRoundResult); });
 }
 
-PLATFORM_REGISTER_SCENE(Game, "game");
+PLATFORM_REGISTER_SCENE(Game, app::scene::kRound);
 
 }  // namespace round_scene

@@ -391,4 +391,4 @@ void GameOverScore::destroy() {
 
 }  // namespace
 
-PLATFORM_REGISTER_SCENE(GameOverScore, "gameOver_score");
+PLATFORM_REGISTER_SCENE(GameOverScore, app::scene::kRoundResult);

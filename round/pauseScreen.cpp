@@ -125,4 +125,4 @@ class PauseScreen : public platform::Scene {
 
 }  // namespace
 
-PLATFORM_REGISTER_SCENE(PauseScreen, "pauseScreen");
+PLATFORM_REGISTER_SCENE(PauseScreen, app::scene::kPause);

@@ -16,4 +16,4 @@ class ResetGame : public platform::Scene {
 
 }  // namespace
 
-PLATFORM_REGISTER_SCENE(ResetGame, "reset_game");
+PLATFORM_REGISTER_SCENE(ResetGame, app::scene::kRestart);

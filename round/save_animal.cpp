@@ -145,4 +145,4 @@ void SaveAnimal::runOff() {
 
 }  // namespace
 
-PLATFORM_REGISTER_SCENE(SaveAnimal, "save_animal");
+PLATFORM_REGISTER_SCENE(SaveAnimal, app::scene::kRescue);

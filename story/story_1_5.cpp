@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "app/Globals.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "platform/Platform.h"
 
@@ -130,7 +131,7 @@ public:
             app::playShared("audio_applause");
         });
         g.timerStash["goNextScreen"] = timer::schedule(
-            7500, [](const TimerEvent&) { scenes::switchTo("menu_start", {"fade", 1000}); });
+            7500, [](const TimerEvent&) { scenes::switchTo(app::scene::kTitle, {"fade", 1000}); });
     }
 
     void hide(Phase p) override {
@@ -150,6 +151,6 @@ private:
     int narrationChannel_ = 0, finaleChannel_ = 0;
 };
 
-PLATFORM_REGISTER_SCENE(StoryFinale, "story_1_5");
+PLATFORM_REGISTER_SCENE(StoryFinale, app::scene::kStoryFinale);
 
 }  // namespace story

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "animations/FrameTable.h"
+#include "app/SceneNames.h"
 #include "app/Globals.h"
 #include "story/StoryPage.h"
 
@@ -184,7 +185,7 @@ private:
 
 }  // namespace
 
-PLATFORM_REGISTER_SCENE(Story1, "story_1_1");
+PLATFORM_REGISTER_SCENE(Story1, app::scene::kStoryStart);
 PLATFORM_REGISTER_SCENE(Story2, "story_1_2");
 PLATFORM_REGISTER_SCENE(Story3, "story_1_3");
 PLATFORM_REGISTER_SCENE(Story4, "story_1_4");
