@@ -56,28 +56,21 @@ void LevelSelect::activate(const std::shared_ptr<Image>& scroll, int round) cons
                                       const std::string scene = mission == 1 && round == 1
                                                                     ? app::scene::kStoryStart
                                                                     : app::scene::kRound;
-                                      if (round != 4 && round != 7 && round != 10) {
-                                          audio().setMasterVolume(1);
-                                          app::scene::switchLater(100, scene);
-                                          app::playButtonClick();
-                                          return;
-                                      }
-                                      // The round marker is shared by every mission and both kinds of
-                                      // level select.
+                                      // Rounds 4, 7 and 10 keep a marker, shared by every mission
+                                      // and both kinds of level select; their first release leaves
+                                      // the master volume as it is and sets the marker.
                                       auto& store = Engine::get().store();
                                       const std::string key = "game_" + std::to_string(round) + "_isPlayed";
-                                      auto marker = store.get(key);
-                                      const bool marked = marker && std::holds_alternative<double>(*marker) &&
-                                                          std::get<double>(*marker) != 1;
-                                      if (!marked) {
-                                          app::scene::switchLater(100, scene);
-                                          app::playButtonClick();
-                                          store.set(key, 2.0);
-                                      } else {
-                                          audio().setMasterVolume(1);
-                                          app::scene::switchLater(100, scene);
-                                          app::playButtonClick();
+                                      bool firstPlay = false;
+                                      if (round == 4 || round == 7 || round == 10) {
+                                          auto marker = store.get(key);
+                                          firstPlay = !(marker && std::holds_alternative<double>(*marker) &&
+                                                        std::get<double>(*marker) != 1);
                                       }
+                                      if (!firstPlay) audio().setMasterVolume(1);
+                                      app::scene::switchLater(100, scene);
+                                      app::playButtonClick();
+                                      if (firstPlay) store.set(key, 2.0);
                                   }});
 }
 

@@ -327,7 +327,7 @@ private:
                 v->x = v->y = 0;
             }
         }, kShakeTicks);
-        timer::schedule(1500, [](const TimerEvent&) { scenes::switchTo(app::scene::kMinigameResult); });
+        app::scene::switchLater(1500, app::scene::kMinigameResult);
         spawnTimer_.cancel();
         spawnTimer_ = {};
     }

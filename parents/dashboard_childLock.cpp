@@ -88,8 +88,7 @@ private:
         if (background_) background_->setTapListener(nullptr);
         const auto page = app::g().pageName;
         if (!acceptedPage(page)) return;
-        const std::string target = *page;
-        timer::schedule(40, [target](const TimerEvent&) { scenes::switchTo(target); });
+        app::scene::switchLater(40, *page);
     }
 
     void openParentsArea() {

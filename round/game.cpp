@@ -686,8 +686,7 @@ void Game::timeUp() {
     audio.stop();
     app::cancelAllTimers();
     app::g().roundFailed = "yes";
-    platform::timer::schedule(
-        10, [](const TimerEvent&) { platform::scenes::switchTo(app::scene::kRoundResult); });
+    app::scene::switchLater(10, app::scene::kRoundResult);
 }
 
 PLATFORM_REGISTER_SCENE(Game, app::scene::kRound);

@@ -27,23 +27,19 @@ void restoreVolume() {
     platform::audio().setMaxVolume(app::channel::all, 1);
 }
 
-void afterDelay(double ms, std::function<void()> fn) {
-    platform::timer::schedule(ms, [fn = std::move(fn)](const platform::TimerEvent&) { fn(); });
-}
-
 void go_reset() {
     restoreVolume();
     // The paused clock and everything else the round registered stop at once.
     app::cancelAllTimers();
     app::cancelAllTransitions();
-    afterDelay(40, [] { platform::scenes::switchTo(app::scene::kRestart); });
+    app::scene::switchLater(40, app::scene::kRestart);
 }
 
 void go_mainMenu() {
     platform::audio().stop(app::channel::roundMusic);
     restoreVolume();
     if (auto target = app::scene::levelSelectOfCategory("pauseScreen"))
-        afterDelay(40, [target = *target] { platform::scenes::switchTo(target); });
+        app::scene::switchLater(40, *target);
     app::playButtonClick();
 }
 
@@ -54,7 +50,7 @@ void go_nextRound() {
     // Only a clock that has started is in the registry (never in free play).
     for (const char* name : app::keys::kClockTimers)
         if (auto it = g.timerStash.find(name); it != g.timerStash.end()) it->second.resume();
-    afterDelay(40, [] { platform::scenes::closeOverlay(); });
+    platform::timer::schedule(40, [](const platform::TimerEvent&) { platform::scenes::closeOverlay(); });
     app::playButtonClick();
 }
 

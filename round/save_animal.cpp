@@ -114,8 +114,7 @@ void SaveAnimal::release() {
                                     .easing = platform::easing::inQuad,
                                     .onComplete = [this] { runOff(); }});
     platform::tween::to(cage_, {.y = -100, .time = 800, .delay = 300});
-    platform::timer::schedule(
-        5800, [](const platform::TimerEvent&) { platform::scenes::switchTo(app::scene::kRoundResult); });
+    app::scene::switchLater(5800, app::scene::kRoundResult);
 }
 
 // The wobble swings the pet between -10 and +10 degrees for as long as the scene shows;
