@@ -573,7 +573,7 @@ void Game::clearQuestionAndGoNext2() {
 void Game::releaseBlocker() {
     // Under the pause overlay the round takes no answer: the blocker stays until Play,
     // which hides it itself.
-    if (pauseRequested_ || platform::Engine::get().scenes().overlayName() == app::scene::kPause) return;
+    if (pauseOverlayPending()) return;
     protectionScreen_2->visible = false;
 }
 
@@ -630,6 +630,10 @@ void Game::startClock() {
 
 bool Game::pauseUnderWay() const {
     if (!protectionScreen_2->visible) return false;  // play goes on: the resume hid it
+    return pauseOverlayPending();
+}
+
+bool Game::pauseOverlayPending() const {
     return pauseRequested_ || platform::Engine::get().scenes().overlayName() == app::scene::kPause;
 }
 

@@ -65,6 +65,8 @@ class Game : public platform::Scene {
     void timeUp();
     void pauseClock();
     bool pauseUnderWay() const;
+    // The pause button was pressed and its overlay is on its way or showing.
+    bool pauseOverlayPending() const;
 
     // Helpers.
     void registerTimer(const std::string& name, double ms, std::function<void()> fn, int iterations = 1);

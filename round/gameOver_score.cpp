@@ -143,16 +143,16 @@ void GameOverScore::layOut() {
     leftStreamers->y = streamerY;
 
     const double rowY = g.screenH / 13 * 10.8 + g.title_topSpace;
-    auto makeButton = [&](const char* image, const char* name, double x) {
+    auto placeButton = [&](const char* image, const char* name, double x) {
         auto b = makeImage(buttonLayer_.get(), image, 102, 47);
         b->name = name;
         b->x = x;
         b->y = rowY;
         return b;
     };
-    button_replay = makeButton("images/gameover_buttonReplay.png", "button_replay", g.screenW / 2 - 125);
-    button_home = makeButton("images/gameover_buttonHome.png", "button_home", g.screenW / 2);
-    button_next = makeButton("images/gameover_buttonNext.png", "button_next", g.screenW / 2 + 125);
+    button_replay = placeButton("images/gameover_buttonReplay.png", "button_replay", g.screenW / 2 - 125);
+    button_home = placeButton("images/gameover_buttonHome.png", "button_home", g.screenW / 2);
+    button_next = placeButton("images/gameover_buttonNext.png", "button_next", g.screenW / 2 + 125);
     attachButton(button_home, &GameOverScore::go_mainMenu);
     attachButton(button_replay, &GameOverScore::go_reset);
     attachButton(button_next, &GameOverScore::go_nextRound);
