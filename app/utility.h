@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/scene/Scene.h"
+#include "platform/system/System.h"
 
 namespace app {
 
@@ -16,7 +17,7 @@ class Utility : public platform::Module {
     // Tables nested deeper than this, and files longer than this, are neither written
     // nor read.
     static constexpr int kMaxDepth = 256;
-    static constexpr std::size_t kMaxBytes = 16u << 20;
+    static constexpr std::size_t kMaxBytes = platform::system::kMaxReadBytes;
     // Texts longer than this are no date and time.
     static constexpr std::size_t kMaxTimeStampText = 1024;
 

@@ -179,7 +179,10 @@ void hashObject(const DisplayObject& o, Hasher& hs) {
 }
 
 Affine pixelTransform(int w, int h) {
-    const double dw = display::designWidth(), dh = display::designHeight();
+    // Before any engine runs, the design size an engine starts with.
+    const EngineConfig defaults;
+    const double dw = Engine::running() ? display::designWidth() : defaults.designWidth;
+    const double dh = Engine::running() ? display::designHeight() : defaults.designHeight;
     const double s = std::max(w / dw, h / dh);
     return {s, 0, 0, s, (w - dw * s) / 2, (h - dh * s) / 2};
 }
@@ -293,7 +296,7 @@ Affine contentToPixels(int w, int h) {
     // The scenes were laid out for another shape: fit what they lay out, whole.
     const double vw = e.visibleWidth(), vh = e.visibleHeight();
     const double s = std::min(w / vw, h / vh);
-    const double left = (display::designWidth() - vw) / 2, top = (display::designHeight() - vh) / 2;
+    const double left = display::visibleLeft(), top = display::visibleTop();
     return {s, 0, 0, s, (w - vw * s) / 2 - left * s, (h - vh * s) / 2 - top * s};
 }
 
@@ -303,9 +306,9 @@ SDL_Rect pictureArea(int w, int h) {
     const auto& profile = e.config().profile;
     if (profile.pixelWidth == w && profile.pixelHeight == h) return {0, 0, w, h};
     const Affine m = contentToPixels(w, h);
-    const double dw = display::designWidth(), dh = display::designHeight();
-    const double left = (dw - e.visibleWidth()) / 2, top = (dh - e.visibleHeight()) / 2;
-    return intersect(pixelRect(transformBounds(m, {left, top, dw - left, dh - top})), {0, 0, w, h});
+    const double left = display::visibleLeft(), top = display::visibleTop();
+    const double right = display::designWidth() - left, bottom = display::designHeight() - top;
+    return intersect(pixelRect(transformBounds(m, {left, top, right, bottom})), {0, 0, w, h});
 }
 
 // ---- Renderer ----

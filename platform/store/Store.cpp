@@ -249,13 +249,8 @@ void Store::write() {
         // The file held progress we could not read: read it again, and only once it reads
         // put this run's changes on top of it.
         if (!readFile(false)) return;
-        for (auto& [k, v] : pending_) {
-            others_.erase(k);
-            if (v)
-                values_[k] = *v;
-            else
-                values_.erase(k);
-        }
+        // It reads now, so change() applies each one without saving it up again.
+        for (auto& [k, v] : pending_) change(k, v);
         pending_.clear();
         logLine("store: " + filePath() + " reads again; saving goes on");
     }

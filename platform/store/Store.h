@@ -23,6 +23,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/system/System.h"
+
 namespace platform {
 
 namespace system {
@@ -67,7 +69,7 @@ class Store {
     bool waitingForFile();
 
     // Files larger than this are not read (and not replaced).
-    static constexpr std::size_t kMaxFileBytes = 16u << 20;
+    static constexpr std::size_t kMaxFileBytes = system::kMaxReadBytes;
 
   private:
     enum class Loaded { No, Yes, Unreadable };

@@ -23,7 +23,6 @@ class MinigameDisplayRateTest : public testing_support::GameFixture {
   protected:
     Flight fly(double hz) {
         boot({});
-        realMs_ = 0;
         ensureScene("gameOver_miniGame");
         scenes::switchTo("minigame_4");
         advance(100);

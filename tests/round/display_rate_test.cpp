@@ -20,7 +20,6 @@ class RoundDisplayRateTest : public testing_support::RoundFixture {
     // Plays round 2_5 through, every answer right, with frames presented at hz.
     Timeline play(double hz) {
         rebootOn({});
-        realMs_ = 0;
         startRound("2_5");
         auto out = std::make_shared<Timeline>();
         const double t0 = t0_;

@@ -38,6 +38,7 @@ protected:
     void boot(const DeviceOptions& d, const std::string& assetDir = "") {
         platform::Engine::shutdown();
         app::resetGlobals();
+        realMs_ = 0;  // a fresh engine starts a fresh real clock
         if (docs_.empty()) {
             char tmpl[] = "/tmp/tibbleroo-test-XXXXXX";
             docs_ = mkdtemp(tmpl);
