@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string line;
     for (int n = 0; n < 32 && !session.quit() && std::getline(lines, line); ++n) {
         if (tooLong(line)) continue;
-        (void)session.handle(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        (void)session.answer(line);
     }
     platform::Engine::shutdown();
     return 0;

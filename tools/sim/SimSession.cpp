@@ -235,4 +235,8 @@ json SimSession::handle(const std::string& line) {
     return r;
 }
 
+std::string SimSession::answer(const std::string& line) {
+    return handle(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace sim

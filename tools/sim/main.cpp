@@ -50,10 +50,7 @@ int main(int argc, char** argv) {
     std::string line;
     while (!session.quit() && std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        // The answers echo what the line said; bytes that are not UTF-8 are already written
-        // out as \xNN, and anything else the game holds is mended rather than ending the run.
-        std::cout << session.handle(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n"
-                  << std::flush;
+        std::cout << session.answer(line) << "\n" << std::flush;
     }
     platform::Engine::shutdown();
     folderLock.reset();
