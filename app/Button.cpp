@@ -80,10 +80,13 @@ void makeTapItem(platform::DisplayObject& item, std::function<void()> afterDelay
     item.setTapListener([afterDelay = std::move(afterDelay), click](platform::TapEvent& e) {
         if (e.tapCount != 1) return false;
         e.target->alpha = 0.5;
-        std::weak_ptr<platform::DisplayObject> weak = e.target->shared_from_this();
-        platform::timer::schedule(50, [weak](const platform::TimerEvent&) {
-            if (auto o = weak.lock()) o->alpha = 1;
-        });
+        auto self = e.target->shared_from_this();
+        std::weak_ptr<platform::DisplayObject> weak = self;
+        platform::timer::schedule(
+            50, [weak](const platform::TimerEvent&) {
+                if (auto o = weak.lock()) o->alpha = 1;
+            },
+            1, platform::Owner::of(self));
         playClick(click);
         if (afterDelay)
             platform::timer::schedule(100, [afterDelay](const platform::TimerEvent&) { afterDelay(); });

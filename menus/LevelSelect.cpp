@@ -107,7 +107,7 @@ void LevelSelect::buildTiles(Group& tileLayer, const std::shared_ptr<Group>& tit
             } else if (warningLayer) {
                 // Round 1 still locked: the dog warns instead, and its sound comes even
                 // when the screen is left before it.
-                timer::schedule(500, [](const TimerEvent&) { playSlideSound(); }, 1, Owner::application());
+                timer::schedule(500, [](const TimerEvent&) { playSlideSound(); });
                 const double right = std::floor(g.screenW - g.screenOffsetW * 0.5);
                 auto dog = display::makeImage(warningLayer, "images/polly_warning.png", 137, 163);
                 dog->x = right - 68.5;

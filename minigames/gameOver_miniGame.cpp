@@ -48,12 +48,9 @@ public:
         g.title_topSpace = g.isTablet ? 20 : (system::pixelHeight() > 960 ? 0 : -5);
 
         // The win music comes even when the screen is left before it.
-        timer::schedule(
-            600,
-            [](const TimerEvent&) {
-                app::playShared("audio_soundtrack_win", {.channel = app::channel::minigameWin});
-            },
-            1, Owner::application());
+        timer::schedule(600, [](const TimerEvent&) {
+            app::playShared("audio_soundtrack_win", {.channel = app::channel::minigameWin});
+        });
 
         auto backLayer = display::makeGroup(view());
         auto boardLayer = display::makeGroup(view());
@@ -90,13 +87,13 @@ public:
             tween::from(t, {.y = t->y - 80, .alpha = 0, .time = 500, .easing = easing::outQuad});
 
         const double B = g.screenH / 13 * 10.8 + g.title_topSpace;
-        // The first release that acts is the only one: the screen is on its way out.
+        // The first release that leaves the screen is the only one: the screen is on its way
+        // out. A release with nowhere to go leaves every button working.
         auto acted = std::make_shared<bool>(false);
-        auto once = [acted](void (*act)()) {
+        auto once = [acted](bool (*act)()) {
             return [acted, act] {
                 if (*acted) return;
-                *acted = true;
-                act();
+                *acted = act();
             };
         };
         button(textLayer.get(), "images/gameover_buttonReplay.png", g.screenW / 2 - 125, B, once(go_reset));
@@ -112,26 +109,31 @@ public:
         audio().fade(app::channel::titleMusic, kTitleFadeBackMs, 1);
     }
 
-    static void go_mainMenu() {
+    // Each button's act says whether it asked for another scene.
+    static bool go_mainMenu() {
         app::cancelAllTimers();
         app::cancelAllTransitions();
-        if (auto scene = app::scene::levelSelectOfCategory("gameOver_miniGame"))
-            app::scene::switchLater(40, *scene);
+        const auto scene = app::scene::levelSelectOfCategory("gameOver_miniGame");
+        if (!scene) return false;
+        app::scene::switchLater(40, *scene);
+        return true;
     }
 
-    static void go_reset() {
+    static bool go_reset() {
         app::cancelAllTimers();
         app::cancelAllTransitions();
         const auto number = app::g().miniGame_number;
         if (!number) {
             platform::logLine("gameOver_miniGame: Replay has no minigame to open; the screen stays");
-            return;
+            return false;
         }
         const std::string scene = app::scene::minigame(*number);
-        if (!scene.empty()) app::scene::switchLater(40, scene);
+        if (scene.empty()) return false;
+        app::scene::switchLater(40, scene);
+        return true;
     }
 
-    static void go_nextRound() {
+    static bool go_nextRound() {
         const NextTarget t = nextTarget();
         if (!t.scene.empty()) {
             timer::schedule(40, [t](const TimerEvent&) {
@@ -139,9 +141,13 @@ public:
                 // The carousel was built by the request just made: turn it to the mission's slide.
                 if (t.slide > 0 && app::g().gotoSlide) app::g().gotoSlide(t.slide, "snap");
             });
+        } else {
+            logLine("gameOver_miniGame: Next has no mission to go on to after \"" +
+                    app::g().currentRound.value_or("") + "\"; the screen stays");
         }
         app::cancelAllTimers();
         app::cancelAllTransitions();
+        return !t.scene.empty();
     }
 
 private:

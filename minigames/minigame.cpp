@@ -242,7 +242,9 @@ private:
             world.setDrawMode("normal");
             world.setVelocity(flyer_.get(), 0, -kFlapVelocity);
             app::playSound("flap");
-            spawnTimer_ = timer::schedule(v_.spawnInterval, [this](const TimerEvent&) { spawnPair(); }, 0);
+            // The scene's own: it spawns into the scene's pictures, and the scene cancels it.
+            spawnTimer_ = timer::schedule(
+                v_.spawnInterval, [this](const TimerEvent&) { spawnPair(); }, 0, Owner::of(viewRef()));
             world.attachBody(floor_, {.type = BodyType::Static});
             world.setCollisionListener(flyer_, [this](const CollisionEvent& e) { collided(e); });
             if (hint_) hint_->detach();
@@ -317,16 +319,22 @@ private:
         flyer_->pause();
         runOver_ = true;
         app::playSound("gameover");
-        // The shake is the scene's: it ends with the scene, so its view is there while it runs.
-        timer::schedule(20, [this](const TimerEvent& e) {
-            Group* v = view();
-            if (e.count < kShakeTicks) {
-                v->x = random::range(-kShakeAmplitude, kShakeAmplitude);
-                v->y = random::range(-kShakeAmplitude, kShakeAmplitude);
-            } else {
-                v->x = v->y = 0;
-            }
-        }, kShakeTicks);
+        // The shake moves the scene's own view and ends with it; the way on to the result
+        // screen runs to its end wherever the scene has gone.
+        std::weak_ptr<Group> shaken = viewRef();
+        timer::schedule(
+            20,
+            [shaken](const TimerEvent& e) {
+                auto v = shaken.lock();
+                if (!v) return;
+                if (e.count < kShakeTicks) {
+                    v->x = random::range(-kShakeAmplitude, kShakeAmplitude);
+                    v->y = random::range(-kShakeAmplitude, kShakeAmplitude);
+                } else {
+                    v->x = v->y = 0;
+                }
+            },
+            kShakeTicks, Owner::of(viewRef()));
         app::scene::switchLater(1500, app::scene::kMinigameResult);
         spawnTimer_.cancel();
         spawnTimer_ = {};

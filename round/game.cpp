@@ -57,9 +57,12 @@ Game::Game() {
     platform::Engine::get().scenes().setDropHiddenViews(true);
 }
 
+// The round cancels what it registered as it begins to hide. These timers act on the round's
+// own pictures and state, so they also end with its view: one left over never reaches a
+// round that has gone.
 void Game::registerTimer(const std::string& name, double ms, std::function<void()> fn, int iterations) {
-    app::g().timerStash[name] =
-        platform::timer::schedule(ms, [fn](const TimerEvent&) { fn(); }, iterations);
+    app::g().timerStash[name] = platform::timer::schedule(
+        ms, [fn](const TimerEvent&) { fn(); }, iterations, platform::Owner::of(viewRef()));
 }
 
 bool Game::freePlay() const {
@@ -188,7 +191,7 @@ void Game::resetRoundValues() {
     whichStar = 0;
     q = question = 0;
     answered_ = false;
-    pauseRequested_ = false;
+    pauseStep_ = {};
     baseTable = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     mixedTable.clear();
     answer1.reset();
@@ -294,9 +297,9 @@ void Game::makePauseButton() {
     app::makeButton(*button_pause, {.click = app::Click::OnPress, .onRelease = [this] {
                                         protectionScreen_2->visible = true;
                                         if (!freePlay()) pauseClock();
-                                        pauseRequested_ = true;
-                                        platform::timer::schedule(100, [this](const TimerEvent&) {
-                                            pauseRequested_ = false;
+                                        // Not registered: the overlay opens even when the
+                                        // round has been left in the meantime.
+                                        pauseStep_ = platform::timer::schedule(100, [](const TimerEvent&) {
                                             platform::scenes::openOverlay(app::scene::kPause);
                                         });
                                     }});
@@ -526,8 +529,7 @@ void Game::onLetterTouch(const platform::TapEvent& tap, bool onCorrectCard) {
 void Game::show_weaponStrikeDamage() {
     if (current_counter == 0) {
         // Not registered: the fanfare plays even when the clock runs out in the meantime.
-        platform::timer::schedule(
-            500, [](const TimerEvent&) { app::playShared("audio_done"); }, 1, platform::Owner::application());
+        platform::timer::schedule(500, [](const TimerEvent&) { app::playShared("audio_done"); });
         polly_dog->visible = false;
         polly_jumping->visible = true;
         polly_jumping->play();
@@ -634,7 +636,7 @@ bool Game::pauseUnderWay() const {
 }
 
 bool Game::pauseOverlayPending() const {
-    return pauseRequested_ || platform::Engine::get().scenes().overlayName() == app::scene::kPause;
+    return pauseStep_.isActive() || platform::Engine::get().scenes().overlayName() == app::scene::kPause;
 }
 
 void Game::pauseClock() {

@@ -93,7 +93,7 @@ class Game : public platform::Scene {
     std::vector<int> baseTable, mixedTable;
     double strike1_x = 0, strike1_y = 0;
     bool answered_ = false;        // the question on screen has had its answer
-    bool pauseRequested_ = false;  // released pause button, overlay not yet up
+    platform::TimerHandle pauseStep_;  // the released pause button's way to the overlay
     std::optional<double> value_check_sound;
 
     // Objects.

@@ -55,15 +55,18 @@ class GameOverScore : public platform::Scene {
     void thirdScore();
     void showStars();
     void showButtonRow(double slideDelay);
-    void attachButton(const std::shared_ptr<platform::Image>& button, void (GameOverScore::*act)());
-    void go_mainMenu();
-    void go_reset();
-    void go_nextRound();
+    // A button's act says whether it asked for another scene.
+    void attachButton(const std::shared_ptr<platform::Image>& button, bool (GameOverScore::*act)());
+    bool go_mainMenu();
+    bool go_reset();
+    bool go_nextRound();
     void playDing(int k);
+    // The count and the star reveal act on the screen's own pictures: they end with its view.
+    platform::Owner countOwner() const { return platform::Owner::of(viewRef()); }
 
     double spacer_chalkboard = 0;
     int counter1 = 0, counter2 = 0;
-    bool rowActed_ = false;  // a button of the row has acted: the screen is on its way out
+    bool rowActed_ = false;  // a button of the row asked for another scene: the screen is on its way out
     int score_ = 0;  // totalScore after the clamp
     int time_ = 0;   // player_time
     int RealtotalScore = 0;
@@ -221,7 +224,7 @@ void GameOverScore::buildScoreCard() {
     }
 
     app::g().timerStash["firstScore"] =
-        platform::timer::schedule(100, [this](const platform::TimerEvent&) { firstScore(); });
+        platform::timer::schedule(100, [this](const platform::TimerEvent&) { firstScore(); }, 1, countOwner());
 }
 
 void GameOverScore::playDing(int k) {
@@ -232,7 +235,7 @@ void GameOverScore::firstScore() {
     auto& stash = app::g().timerStash;
     auto next = [this] {
         app::g().timerStash["secondScore"] =
-            platform::timer::schedule(100, [this](const platform::TimerEvent&) { secondScore(); });
+            platform::timer::schedule(100, [this](const platform::TimerEvent&) { secondScore(); }, 1, countOwner());
     };
     if (score_ == 0) {
         text->setText("0");
@@ -250,14 +253,14 @@ void GameOverScore::firstScore() {
                 next();
             }
         },
-        score_);
+        score_, countOwner());
 }
 
 void GameOverScore::secondScore() {
     text2->visible = true;
     auto next = [this] {
         app::g().timerStash["thirdScore"] =
-            platform::timer::schedule(500, [this](const platform::TimerEvent&) { thirdScore(); });
+            platform::timer::schedule(500, [this](const platform::TimerEvent&) { thirdScore(); }, 1, countOwner());
     };
     if (time_ <= 0) {
         // Only a won round reaches this card, and it always has a second left; should one
@@ -276,14 +279,14 @@ void GameOverScore::secondScore() {
                 next();
             }
         },
-        time_);
+        time_, countOwner());
 }
 
 void GameOverScore::thirdScore() {
     text3->visible = true;
     playDing(3);
     app::g().timerStash["showStarsFunction"] =
-        platform::timer::schedule(100, [this](const platform::TimerEvent&) { showStars(); });
+        platform::timer::schedule(100, [this](const platform::TimerEvent&) { showStars(); }, 1, countOwner());
 }
 
 void GameOverScore::showStars() {
@@ -291,10 +294,13 @@ void GameOverScore::showStars() {
     const Rating r = ratingFor(RealtotalScore);
     for (int k = 1; k <= r.stars; ++k) {
         g.timerStash["goldStar" + std::to_string(k)] =
-            platform::timer::schedule(r.starAt[k - 1], [this, k](const platform::TimerEvent&) {
+            platform::timer::schedule(
+                r.starAt[k - 1],
+                [this, k](const platform::TimerEvent&) {
                     goldStars_[k - 1]->visible = true;
-                playDing(k);
-            });
+                    playDing(k);
+                },
+                1, countOwner());
     }
     g.timerStash["applause"] = platform::timer::schedule(
         r.applauseAt, [](const platform::TimerEvent&) { app::playShared("audio_applause"); });
@@ -315,14 +321,13 @@ void GameOverScore::showButtonRow(double slideDelay) {
 
 // The buttons capture no touch and play no click: a release over a button acts wherever
 // the touch began, and a touch that slides off leaves it dimmed. The first release that
-// acts is the only one: a second press before the scene changes (Next twice within its
-// 40 ms) would move on twice.
+// leaves the screen is the only one: a second press before the scene changes (Next twice
+// within its 40 ms) would move on twice. A release with nowhere to go leaves the row working.
 void GameOverScore::attachButton(const std::shared_ptr<platform::Image>& button,
-                                 void (GameOverScore::*act)()) {
+                                 bool (GameOverScore::*act)()) {
     app::makeButton(*button, {.capture = false, .onRelease = [this, act] {
                                   if (rowActed_) return;
-                                  rowActed_ = true;
-                                  (this->*act)();
+                                  rowActed_ = (this->*act)();
                               }});
 }
 
@@ -336,20 +341,29 @@ void changeSceneSoon(const std::string& name) {
     app::scene::switchLater(40, name);
 }
 
-void GameOverScore::go_mainMenu() {
+bool GameOverScore::go_mainMenu() {
     cancelRegistries();
-    if (auto target = app::scene::levelSelectOfCategory("gameOver_score")) changeSceneSoon(*target);
+    const auto target = app::scene::levelSelectOfCategory("gameOver_score");
+    if (!target) return false;
+    changeSceneSoon(*target);
+    return true;
 }
 
-void GameOverScore::go_reset() {
+bool GameOverScore::go_reset() {
     cancelRegistries();
     const auto& g = app::g();
     const bool timeUp = g.roundFailed && *g.roundFailed == "yes";
-    if (timeUp || round_id::parse(g.currentRound)) changeSceneSoon(app::scene::kRound);
+    if (!timeUp && !round_id::parse(g.currentRound)) {
+        platform::logLine("gameOver_score: Replay has no round to open; the screen stays");
+        return false;
+    }
+    changeSceneSoon(app::scene::kRound);
+    return true;
 }
 
-void GameOverScore::go_nextRound() {
+bool GameOverScore::go_nextRound() {
     auto& g = app::g();
+    bool leaves = false;
     if (auto id = round_id::parse(g.currentRound)) {
         if (id->round < 12) {
             g.currentRound = round_id::RoundId{id->mission, id->round + 1}.text();
@@ -357,8 +371,13 @@ void GameOverScore::go_nextRound() {
         } else {
             changeSceneSoon(app::scene::minigame(id->mission));
         }
+        leaves = true;
+    } else {
+        platform::logLine("gameOver_score: Next has no round after \"" + g.currentRound.value_or("") +
+                          "\"; the screen stays");
     }
     cancelRegistries();
+    return leaves;
 }
 
 void GameOverScore::show(Phase p) {

@@ -93,19 +93,22 @@ void SaveAnimal::create() {
     lock_->selectSequence("lock_anim");
     lock_->play();
 
-    // None of the scene's timers is registered: nothing cuts the rescue short.
-    platform::timer::schedule(600,
-                                      [](const platform::TimerEvent&) { app::playShared("audio_padlock"); });
-    platform::timer::schedule(1500, [this](const platform::TimerEvent&) { release(); });
+    // None of the scene's timers is registered: nothing cuts the rescue short. The sounds and
+    // the way on to the result screen run to their end wherever the scene has gone; the
+    // release moves the scene's own pictures and ends with them.
+    platform::timer::schedule(600, [](const platform::TimerEvent&) { app::playShared("audio_padlock"); });
+    platform::timer::schedule(1500, [](const platform::TimerEvent&) { app::playShared("audio_releasePet"); });
+    platform::timer::schedule(
+        1500 + 2400, [voice = voiceFor(petNumber_)](const platform::TimerEvent&) { app::playShared(voice); });
+    app::scene::switchLater(1500 + 5800, app::scene::kRoundResult);
+    platform::timer::schedule(
+        1500, [this](const platform::TimerEvent&) { release(); }, 1, platform::Owner::of(viewRef()));
 }
 
 void SaveAnimal::release() {
     const auto& g = app::g();
     lock_->visible = false;
     platform::tween::from(confetti_, {.y = -80, .time = 800});
-    app::playShared("audio_releasePet");
-    platform::timer::schedule(
-        2400, [voice = voiceFor(petNumber_)](const platform::TimerEvent&) { app::playShared(voice); });
     platform::tween::to(
         pet_, {.rotation = 360, .time = 800, .delay = 700, .onComplete = [this] { shake1(); }});
     platform::tween::to(pet_, {.x = g.screenH / 10 * 14,
@@ -114,7 +117,6 @@ void SaveAnimal::release() {
                                     .easing = platform::easing::inQuad,
                                     .onComplete = [this] { runOff(); }});
     platform::tween::to(cage_, {.y = -100, .time = 800, .delay = 300});
-    app::scene::switchLater(5800, app::scene::kRoundResult);
 }
 
 // The wobble swings the pet between -10 and +10 degrees for as long as the scene shows;

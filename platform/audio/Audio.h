@@ -43,9 +43,9 @@ struct PlayOptions {
     int loops = 0;     // extra passes; -1: without end
     double fadeIn = 0; // ms
     std::function<void(bool completed)> onComplete;  // completed false when stopped
-    // The callback's owner: by default whoever's code plays the sound. Once it goes, the
-    // callback is not called.
-    Owner owner = Owner::current();
+    // The callback's owner: by default the application, so the callback runs wherever the
+    // scene that played the sound has gone (see Owner). Once its owner goes, it is not called.
+    Owner owner = Owner::application();
 };
 
 class Audio {

@@ -255,6 +255,12 @@ TweenHandle from(const std::shared_ptr<DisplayObject>& obj, TweenParams params, 
     auto& eng = Engine::get();
     return eng.tweens().add(eng.nowMicros(), obj, std::move(params), true, std::move(owner));
 }
+TweenHandle to(const std::shared_ptr<DisplayObject>& obj, TweenParams params) {
+    return to(obj, std::move(params), Owner::of(obj));
+}
+TweenHandle from(const std::shared_ptr<DisplayObject>& obj, TweenParams params) {
+    return from(obj, std::move(params), Owner::of(obj));
+}
 void cancel(TweenHandle h) { Engine::get().tweens().cancel(h); }
 void pause(TweenHandle h) { Engine::get().tweens().pause(h, Engine::get().nowMicros()); }
 void resume(TweenHandle h) { Engine::get().tweens().resume(h, Engine::get().nowMicros()); }

@@ -1,15 +1,26 @@
 #pragma once
 // Who a callback belongs to.
 //
-// Every timer, tween, listener and sound callback has an owner and ends when its owner
-// goes: it is never called again, and a handle to it reads as finished. The owners are
+// One rule: a callback ends with what it acts on, never merely because the scene that
+// started it was left.
+//   - Pictures. A tween and a sprite's frames act on their display object and end once it
+//     leaves the display; so does a timer given a display object as its owner (Owner::of).
+//   - A scene's own steps and input. Per-frame listeners and screen-wide touch listeners
+//     drive the scene they are added from: they end when it is left or discarded.
+//   - Everything else acts on the game: timers, the end of a sound, the answer of an alert
+//     or of a connection probe ask for scenes, play sounds, hand addresses to the desktop,
+//     open alerts, write the store and globals. They belong to the application and run to
+//     their end wherever the scene that started them has gone, unless they are cancelled
+//     (by their handle, or by a cancel of all when they are registered).
+// Such a callback must not reach into a scene object that may be discarded before it runs:
+// it captures what it needs, or the pictures it acts on weakly, or names them as owner.
+// The owners are
 //   - a scene: it goes when it is left (its view dropped) or discarded;
 //   - a display object: it goes when it is detached from its parent or freed;
-//   - the application: it never goes. What must run on after a scene is left is
-//     started as the application's, on purpose.
-// Unless a caller names one, the owner is whoever's code is running: the scene being
-// built, shown or hidden, or the owner of the callback now running; outside all of
-// those, the scene on show; with no scene on show, the application.
+//   - the application: it never goes.
+// Owner::current() is whoever's code is running: the scene being built, shown or hidden,
+// or the owner of the callback now running; outside all of those, the scene on show; with
+// no scene on show, the application.
 #include <functional>
 #include <memory>
 #include <utility>

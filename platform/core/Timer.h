@@ -6,7 +6,8 @@
 // due time is the last due time plus the delay, so a repeating timer never drifts.
 // Pause keeps the rest of the interval; resume waits it out. Cancelling a finished or
 // cancelled timer does nothing. Handles are plain ids: they never dangle. A timer belongs
-// to an owner (by default whoever's code starts it, see Owner) and ends with it.
+// to the application unless it is given an owner, and so runs to its end wherever the
+// scene that started it has gone (see Owner).
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -44,7 +45,7 @@ private:
 
 namespace timer {
 // iterations: 1 for one shot, N for N ticks, 0 or -1 for without end.
-TimerHandle schedule(double delayMs, TimerListener listener, int iterations = 1, Owner owner = Owner::current());
+TimerHandle schedule(double delayMs, TimerListener listener, int iterations = 1, Owner owner = Owner::application());
 void cancel(TimerHandle h);
 void pause(TimerHandle h);
 void resume(TimerHandle h);

@@ -6,9 +6,9 @@
 // when its delay ends. A `from` tween puts the object at the given values at once, holds
 // them through the delay and returns to the values the object had. Tweens write absolute
 // values in the order they were made, so of two tweens on one property the newer wins.
-// A cancelled tween stops where it is and never calls onComplete. A tween whose object
-// is gone (destroyed or removed from the display) ends silently, and so does one whose
-// owner went (by default whoever's code starts it, see Owner).
+// A cancelled tween stops where it is and never calls onComplete. A tween belongs to its
+// object unless it is given another owner: once the object is gone (destroyed or removed
+// from the display) the tween ends silently, and so does one whose owner went (see Owner).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,8 +50,10 @@ private:
 };
 
 namespace tween {
-TweenHandle to(const std::shared_ptr<DisplayObject>& obj, TweenParams params, Owner owner = Owner::current());
-TweenHandle from(const std::shared_ptr<DisplayObject>& obj, TweenParams params, Owner owner = Owner::current());
+TweenHandle to(const std::shared_ptr<DisplayObject>& obj, TweenParams params);
+TweenHandle from(const std::shared_ptr<DisplayObject>& obj, TweenParams params);
+TweenHandle to(const std::shared_ptr<DisplayObject>& obj, TweenParams params, Owner owner);
+TweenHandle from(const std::shared_ptr<DisplayObject>& obj, TweenParams params, Owner owner);
 void cancel(TweenHandle h);
 void pause(TweenHandle h);
 void resume(TweenHandle h);

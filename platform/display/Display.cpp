@@ -128,7 +128,11 @@ bool DisplayObject::hits(double cx, double cy) const {
 // ---- Group ----
 
 Group::~Group() {
-    for (auto& c : children_) c->parent_ = nullptr;
+    // Children kept alive elsewhere are off the display with their group.
+    for (auto& c : children_) {
+        c->parent_ = nullptr;
+        c->removed_ = true;
+    }
 }
 
 void Group::insert(const ObjectRef& obj) { insertAt(children_.size(), obj); }

@@ -20,8 +20,8 @@ AlertStack::~AlertStack() {
 }
 
 void AlertStack::show(AlertOptions o) {
-    // The answer goes to whoever asked, if it is still there.
-    if (o.onComplete) o.onComplete = Owner::current().bind(std::move(o.onComplete));
+    // The answer is the application's: it runs even when the scene that asked has gone.
+    if (o.onComplete) o.onComplete = Owner::application().bind(std::move(o.onComplete));
     if (o.buttons.empty()) {
         // An alert must be closable by a press.
         logLine("alert: \"" + o.title + "\" has no buttons; it gets \"OK\"");

@@ -173,3 +173,40 @@ TEST_F(MiniGameResultTest, TheRowActsOnceHoweverQuicklyItIsPressedAgain) {
     EXPECT_EQ(sceneName(), "menu");
     EXPECT_EQ(slides, (std::vector<std::pair<int, std::string>>{{2, "snap"}}));
 }
+
+TEST_F(MiniGameResultTest, AReleaseThatLeavesNothingKeepsTheWholeRowWorking) {
+    struct Case {
+        const char* first;  // released with nowhere to go
+        const char* then;   // released next: it leaves
+        const char* scene;
+    } cases[] = {
+        {"images/gameover_buttonNext.png", "images/gameover_buttonHome.png", "menu_category_3"},
+        {"images/gameover_buttonNext.png", "images/gameover_buttonReplay.png", "minigame_2"},
+        {"images/gameover_buttonHome.png", "images/gameover_buttonReplay.png", "minigame_2"},
+        {"images/gameover_buttonReplay.png", "images/gameover_buttonNext.png", "menu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.then);
+        engine().scenes().removeAll();
+        auto& g = app::g();
+        g.free_play_mode = false;
+        // Next has no round 12 to go on from, Home no mission, Replay no minigame: each case
+        // takes away only what its first button needs.
+        const bool nextFails = std::string(c.first).find("Next") != std::string::npos;
+        const bool homeFails = std::string(c.first).find("Home") != std::string::npos;
+        const bool replayFails = std::string(c.first).find("Replay") != std::string::npos;
+        g.currentRound = nextFails ? "2_5" : "2_12";
+        g.category = homeFails ? std::nullopt : std::optional<int>(3);
+        g.miniGame_number = replayFails ? std::nullopt : std::optional<int>(2);
+        scenes::switchTo("gameOver_miniGame");
+        testing::internal::CaptureStderr();
+        release(c.first);
+        advance(100);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(sceneName(), "gameOver_miniGame");
+        EXPECT_NE(log.find("the screen stays"), std::string::npos) << log;
+        release(c.then);
+        advance(100);
+        EXPECT_EQ(sceneName(), c.scene);
+    }
+}

@@ -266,6 +266,39 @@ TEST_F(ResultScreenTest, TheRowActsOnceHoweverQuicklyItIsPressedAgain) {
     }
 }
 
+TEST_F(ResultScreenTest, AReleaseThatLeavesNothingKeepsTheWholeRowWorking) {
+    struct Case {
+        const char* why;
+        std::function<void()> takeAway;  // what the first button needs
+        double first, then;              // x of the two buttons
+        const char* scene;
+    } cases[] = {
+        {"Home without a mission", [] { app::g().category = std::nullopt; }, 240, 365, "game"},
+        {"Next without a round", [] { app::g().currentRound = "9_9"; }, 365, 115, "game"},
+        {"Replay without a round", [] { app::g().currentRound = std::nullopt; }, 115, 240, "menu_category_3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        reboot();
+        won(0, 10);
+        open();
+        advanceTo(2000);
+        c.takeAway();
+        testing::internal::CaptureStderr();
+        touch(platform::TouchPhase::Began, c.first, kRowY);
+        touch(platform::TouchPhase::Ended, c.first, kRowY);
+        advance(100);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(sceneName(), "gameOver_score");
+        EXPECT_NE(log.find("the screen stays"), std::string::npos) << log;
+        if (app::g().currentRound != "2_5") app::g().currentRound = "2_5";
+        touch(platform::TouchPhase::Began, c.then, kRowY);
+        touch(platform::TouchPhase::Ended, c.then, kRowY);
+        advance(100);
+        EXPECT_EQ(sceneName(), c.scene);
+    }
+}
+
 TEST_F(ResultScreenTest, ReleaseActsWhereverTheTouchBeganAndLeavingDiscardsTheRound) {
     engine().scenes().switchTo("game");
     auto* roundBefore = engine().scenes().find("game");

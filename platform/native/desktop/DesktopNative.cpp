@@ -63,7 +63,7 @@ class DesktopNative final : public NativeBase {
   public:
     void probeTcp(const std::string& host, int port, double timeoutMs,
                   std::function<void(bool)> onDone) override {
-        if (onDone) onDone = Owner::current().bind(std::move(onDone));
+        if (onDone) onDone = Owner::application().bind(std::move(onDone));
         probes_.start(host, port, timeoutMs, Engine::get().now(), std::move(onDone));
     }
     void update(double now) override { probes_.poll(now); }

@@ -16,8 +16,8 @@ HeadlessNative::~HeadlessNative() {
 
 // No network here: the answer is the one the test set, on the next frame.
 void HeadlessNative::probeTcp(const std::string&, int, double, std::function<void(bool)> onDone) {
-    // The answer goes to whoever asked, if it is still there.
-    if (onDone) onDone = Owner::current().bind(std::move(onDone));
+    // The answer is the application's (a caller that needs its own scene binds to it).
+    if (onDone) onDone = Owner::application().bind(std::move(onDone));
     pending_.push_back(std::move(onDone));
 }
 

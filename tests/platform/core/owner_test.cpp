@@ -1,5 +1,6 @@
-// One rule for every callback: it belongs to the scene or display object that started
-// it (or to the application, on purpose) and ends when its owner goes.
+// One rule for every callback: it ends with what it acts on. Timers and the answers of sounds,
+// alerts and probes run to their end wherever the scene that started them has gone; tweens
+// end with their pictures, per-frame and screen-wide touch listeners with their scene.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,6 +26,8 @@ class Starter : public Scene {
     void create() override {
         box = display::makeRect(view(), 100, 100, 20, 20);
         timer::schedule(100, [](const TimerEvent&) { heard().push_back("timer"); });
+        timer::schedule(
+            100, [](const TimerEvent&) { heard().push_back("picture timer"); }, 1, Owner::of(box));
         tween::to(box, {.x = 200, .time = 100, .onComplete = [] { heard().push_back("tween"); }});
         loop::addFrameListener([](double) {
             if (heard().empty() || heard().back() != "frame") heard().push_back("frame");
@@ -37,17 +40,20 @@ class Starter : public Scene {
         beep->durationMs = 50;
         audio().play(beep, {.onComplete = [](bool) { heard().push_back("sound"); }});
         native().probeTcp("example.com", 80, 1000, [](bool) { heard().push_back("probe"); });
-        timer::schedule(
-            100, [](const TimerEvent&) { heard().push_back("application timer"); }, 1, Owner::application());
         box->setTapListener([](TapEvent&) {
-            // Started from the scene's own listener: the scene's too.
+            // Started from the scene's own listener, and still the application's.
             timer::schedule(100, [](const TimerEvent&) { heard().push_back("timer from a tap"); });
+            native().openAlert({"Sure?", "", {"Yes"}, [](int) { heard().push_back("alert"); }});
             return true;
         });
     }
     std::shared_ptr<Shape> box;
 };
 PLATFORM_REGISTER_SCENE(Starter, "test_owner_starter");
+
+bool heardOf(const std::string& what) {
+    return std::find(heard().begin(), heard().end(), what) != heard().end();
+}
 
 class Plain : public Scene {};
 PLATFORM_REGISTER_SCENE(Plain, "test_owner_plain");
@@ -62,7 +68,7 @@ class OwnerTest : public testing_support::GameFixture {
 
 }  // namespace
 
-TEST_F(OwnerTest, EverythingAStartedSceneStartsEndsWhenItIsLeftOrDiscardedButTheApplicationsRunsOn) {
+TEST_F(OwnerTest, ALeftOrDiscardedScenesTimersAndAnswersRunOnWhileItsPicturesAndStepsEnd) {
     struct Case {
         const char* how;
         std::function<void()> leave;
@@ -81,32 +87,39 @@ TEST_F(OwnerTest, EverythingAStartedSceneStartsEndsWhenItIsLeftOrDiscardedButThe
         c.leave();
         advance(60);  // past the end of the fade, which the scene still saw
         heard().clear();
+        engine().native().pressAlertButton(1);
         touch(TouchPhase::Began, 5, 5);
         touch(TouchPhase::Ended, 5, 5);
         advance(500);
-        EXPECT_EQ(heard(), (std::vector<std::string>{"application timer"}));
+        for (const char* runs : {"timer", "timer from a tap", "alert"}) EXPECT_TRUE(heardOf(runs)) << runs;
+        for (const char* ends : {"picture timer", "tween", "frame", "screen touch"})
+            EXPECT_FALSE(heardOf(ends)) << ends << " heard after the scene went";
         EXPECT_TRUE(engine().idle()) << "nothing of the scene's is left waiting";
     }
 }
 
-TEST_F(OwnerTest, WhileTheSceneShowsItsCallbacksRunAndWhatTheyStartIsItsToo) {
+TEST_F(OwnerTest, WhileTheSceneShowsItsCallbacksRunAndWhatATimerStartsRunsOnAfterIt) {
     scenes::switchTo("test_owner_starter");
     tap(100, 100, 1);
+    engine().native().pressAlertButton(1);
     touch(TouchPhase::Began, 5, 5);
     touch(TouchPhase::Ended, 5, 5);
     advance(150);
-    for (const char* what : {"timer", "tween", "frame", "screen touch", "sound", "probe", "application timer",
-                             "timer from a tap"})
-        EXPECT_NE(std::find(heard().begin(), heard().end(), what), heard().end()) << what;
-    // A callback started by the scene's callback is the scene's: it goes with it.
+    for (const char* what : {"timer", "picture timer", "tween", "frame", "screen touch", "sound", "probe",
+                             "timer from a tap", "alert"})
+        EXPECT_TRUE(heardOf(what)) << what;
+    // A timer started by a timer is the application's too; a tween it starts is its picture's.
     heard().clear();
-    timer::schedule(50, [](const TimerEvent&) {
+    auto box = dynamic_cast<Starter*>(engine().scenes().current())->box;
+    timer::schedule(50, [box](const TimerEvent&) {
         timer::schedule(100, [](const TimerEvent&) { heard().push_back("nested"); });
+        tween::to(box, {.y = 10, .time = 100, .onComplete = [] { heard().push_back("nested tween"); }});
     });
     advance(80);
     scenes::switchTo("test_owner_plain");
     advance(200);
-    EXPECT_EQ(std::count(heard().begin(), heard().end(), "nested"), 0);
+    EXPECT_TRUE(heardOf("nested"));
+    EXPECT_FALSE(heardOf("nested tween"));
 }
 
 TEST_F(OwnerTest, AnObjectAsOwnerEndsItsCallbacksWhenItOrAGroupAboveItIsDetached) {
