@@ -821,25 +821,28 @@ void cryingBoy(cairo_t* cr, double w, double h) {
 void stretchingDad(cairo_t* cr, double w, double h) {
     cairo_save(cr);
     fitFrame(cr, 0, 0, w, h, 231, 473);
-    // The page puts this tall picture's top far above the screen, by more on wider screens:
-    // Dad is drawn smaller, standing on the bottom edge, so his head stays in sight on
-    // screens up to 2:1 and only his raised hands leave the top.
-    const double k = 0.7;
-    cairo_translate(cr, 115.5, 470);
+    // The page lays this tall picture out from the bottom of the screen, its top far above
+    // the screen: on the widest screen (19.5:9) only the rows from 256 down show, and on every
+    // screen the caption covers the rows from 401 down. Dad stretches with his arms out wide
+    // rather than straight up, so that all of him, hands to feet, fits between the two.
+    constexpr double kTopRow = 258, kFeetRow = 399;  // where he goes in the picture
+    constexpr double kHands = 118, kSoles = 472;     // his drawing below, top to bottom
+    const double k = (kFeetRow - kTopRow) / (kSoles - kHands);
+    cairo_translate(cr, 115.5, kFeetRow);
     cairo_scale(cr, k, k);
-    cairo_translate(cr, -115.5, -470);
+    cairo_translate(cr, -115.5, -kSoles);
     const double lw = 4;
     Rgb skin = hex("#f1c096");
     Rgb pyjama = hex("#6fa8dc");
-    // Arms stretched up.
+    // Arms stretched up and out, hands level with the top of his cap.
     for (int s = -1; s <= 1; s += 2) {
-        cairo_move_to(cr, 115 + s * 40, 250);
-        cairo_curve_to(cr, 115 + s * 80, 200, 115 + s * 85, 120, 115 + s * 60, 40);
+        cairo_move_to(cr, 115 + s * 40, 252);
+        cairo_curve_to(cr, 115 + s * 75, 235, 115 + s * 100, 190, 115 + s * 112, 150);
         outline(cr, 30, kInk);
-        cairo_move_to(cr, 115 + s * 40, 250);
-        cairo_curve_to(cr, 115 + s * 80, 200, 115 + s * 85, 120, 115 + s * 60, 40);
+        cairo_move_to(cr, 115 + s * 40, 252);
+        cairo_curve_to(cr, 115 + s * 75, 235, 115 + s * 100, 190, 115 + s * 112, 150);
         outline(cr, 23, pyjama);
-        ellipse(cr, 115 + s * 58, 30, 16, 18);
+        ellipse(cr, 115 + s * 114, 138, 16, 18);
         shape(cr, skin, lw);
     }
     // Legs.

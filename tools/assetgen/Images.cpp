@@ -1296,42 +1296,58 @@ std::vector<Picture> scenePictures() {
     add("story_2a_bg.jpg", 480, 320, [](cairo_t* cr) { room(cr, 480, 320, false); });
     add("story_2a_text.png", 339, 55, [](cairo_t* cr) { caption(cr, 339, 55, storyCaption(2)); });
     add("story_2a_bed.png", 480, 86, [](cairo_t* cr) {
-        // The edge of a big quilt hanging down from the top of the screen.
+        // The edge of a big quilt hanging down from the top of the screen. The page puts the
+        // dog behind it, its top 57 units below the quilt's top edge: the quilt stops above
+        // that, so none of the dog hides under it.
         cairo_move_to(cr, 0, 0);
         cairo_line_to(cr, 480, 0);
-        cairo_line_to(cr, 480, 66);
-        for (double x = 480; x > 0; x -= 30) cairo_curve_to(cr, x - 5, 86, x - 25, 86, x - 30, 66);
+        cairo_line_to(cr, 480, 38);
+        for (double x = 480; x > 0; x -= 30) cairo_curve_to(cr, x - 5, 58, x - 25, 58, x - 30, 38);
         cairo_close_path(cr);
-        fillVertical(cr, 0, 86, hex("#7fb8ff"), hex("#4a86e0"));
+        fillVertical(cr, 0, 54, hex("#7fb8ff"), hex("#4a86e0"));
         outline(cr, 3);
         for (int x = 15; x < 480; x += 60)
-            for (int y = 12; y < 60; y += 26) {
-                starPath(cr, x + (y % 52 ? 30 : 0), y, 7, 3);
+            for (int y = 10; y < 30; y += 17) {
+                starPath(cr, x + (y > 10 ? 30 : 0), y, 6, 2.6);
             }
         fill(cr, hex("#fff4b0"));
         cairo_new_path(cr);
-        cairo_move_to(cr, 0, 58);
-        cairo_line_to(cr, 480, 58);
+        cairo_move_to(cr, 0, 32);
+        cairo_line_to(cr, 480, 32);
         outline(cr, 3, {1, 1, 1, 0.6});
     });
     add("story_2a_polly.png", 236, 147, [](cairo_t* cr) {
+        // The page lays the dog out from the top of the screen and the caption from the
+        // bottom: on the widest screen (19.5:9) the caption covers the dog's picture from
+        // row 98 down, so the dog stands in its upper rows.
         DogPose p;
         p.earLift = 0.6;
         p.tailAngle = 25;
-        dogSide(cr, 4, 4, 228, 139, p);
+        dogSide(cr, 4, 2, 228, 93, p);
     });
     add("story_2a_man.png", 231, 473, [](cairo_t* cr) { stretchingDad(cr, 231, 473); });
-    add("story_3a_text.png", 358, 53, [](cairo_t* cr) { caption(cr, 358, 53, storyCaption(3)); });
+    add("story_3a_text.png", 358, 53, [](cairo_t* cr) {
+        // The star row's stars reach up to 32 units above the bottom of the screen, the
+        // caption's own bottom is 25 above it, and on a tablet the key stands 13 units in from
+        // the caption's right end: the box is drawn smaller, at the top of its picture.
+        cairo_translate(cr, 13, 0);
+        caption(cr, 332, 46, storyCaption(3));
+    });
     add("story_3a_animals.png", 325, 245, [](cairo_t* cr) {
-        // Pets waiting behind bars, one cage for each mission.
+        // Pets waiting behind bars, one cage for each mission. The page lays this picture out
+        // from the bottom of the screen: on the widest screen (19.5:9) its rows above 54 are
+        // above the screen, and on every screen the caption covers its rows from 230 down,
+        // so the two rows of cages stand between the two.
+        constexpr double top = 56, bottom = 228, gap = 8;
+        const double cageH = (bottom - top - gap) / 2;
         for (int i = 0; i < 4; ++i) {
-            double cx = 12 + (i % 2) * 158, cy = 8 + (i / 2) * 118;
-            roundRect(cr, cx, cy, 143, 108, 10);
-            fillVertical(cr, cy, cy + 108, hex("#fff4d6", 0.9), hex("#f2d9a2", 0.9));
+            double cx = 12 + (i % 2) * 158, cy = top + (i / 2) * (cageH + gap);
+            roundRect(cr, cx, cy, 143, cageH, 10);
+            fillVertical(cr, cy, cy + cageH, hex("#fff4d6", 0.9), hex("#f2d9a2", 0.9));
             outline(cr, 2.5);
-            pet(cr, 4 * i + 1, cx + 8, cy + 28, 70);
-            pet(cr, 4 * i + 2, cx + 66, cy + 28, 70);
-            cageBars(cr, cx + 6, cx + 137, cy + 6, cy + 102, 8, 2, hex("#c9ced8"));
+            pet(cr, 4 * i + 1, cx + 10, cy + 16, 62);
+            pet(cr, 4 * i + 2, cx + 71, cy + 16, 62);
+            cageBars(cr, cx + 6, cx + 137, cy + 6, cy + cageH - 6, 8, 2, hex("#c9ced8"));
         }
     });
     add("story_4a_bg.jpg", 480, 320, [](cairo_t* cr) {

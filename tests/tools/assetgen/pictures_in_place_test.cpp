@@ -295,12 +295,24 @@ TEST_F(PicturesInPlace, StoryDogStandsOnTheBedOnEveryScreen) {
         ASSERT_TRUE(dog && room);
         Picture dogPic(dog->path), roomPic(room->path);
         ASSERT_TRUE(dogPic.ok && roomPic.ok);
-        // The paws: the lowest inked pixel of each column of the dog's lower quarter.
-        int paws = 0, onBed = 0;
-        for (int x = 0; x < dogPic.px.width; ++x) {
+        // The paws: the lowest inked pixel of each column in the lower quarter of the dog,
+        // which stands in the upper part of its picture.
+        auto lowestInk = [&](int x) {
             int y = dogPic.px.height - 1;
             while (y >= 0 && dogPic.alpha(x, y) < 128) --y;
-            if (y < dogPic.px.height * 3 / 4) continue;
+            return y;
+        };
+        int top = dogPic.px.height, bottom = -1;
+        for (int x = 0; x < dogPic.px.width; ++x) {
+            bottom = std::max(bottom, lowestInk(x));
+            for (int y = 0; y < top; ++y)
+                if (dogPic.alpha(x, y) >= 128) top = y;
+        }
+        ASSERT_GT(bottom, top) << "the dog picture is empty";
+        int paws = 0, onBed = 0;
+        for (int x = 0; x < dogPic.px.width; ++x) {
+            const int y = lowestInk(x);
+            if (y < top + (bottom - top) * 3 / 4) continue;
             ++paws;
             const Point under = onScreen(*dog, x, y);
             const Point p = room->fromScreen(under.x, under.y + 2);
