@@ -22,7 +22,7 @@ std::string minigame(int mission) {
         platform::logLine("no minigame for mission " + std::to_string(mission));
         return "";
     }
-    return "minigame_" + std::to_string(mission);
+    return kMinigames[mission];
 }
 
 std::optional<std::string> levelSelectOfCategory(const std::string& who) {

@@ -10,6 +10,9 @@ inline constexpr const char* kTitle = "menu_start";
 inline constexpr const char* kMissions = "menu";
 inline constexpr const char* kFreePlayMissions = "menu_fp";
 inline constexpr const char* kStoryStart = "story_1_1";
+inline constexpr const char* kStoryPage2 = "story_1_2";
+inline constexpr const char* kStoryPage3 = "story_1_3";
+inline constexpr const char* kStoryPage4 = "story_1_4";
 inline constexpr const char* kStoryFinale = "story_1_5";
 inline constexpr const char* kRound = "game";
 inline constexpr const char* kPause = "pauseScreen";
@@ -19,6 +22,9 @@ inline constexpr const char* kRescue = "save_animal";
 inline constexpr const char* kMinigameResult = "gameOver_miniGame";
 inline constexpr const char* kParentalGate = "dashboard_childLock";
 inline constexpr const char* kParentsHome = "dashboard_home";
+inline constexpr const char* kParentsSettings = "dashboard_settings";
+inline constexpr const char* kParentsMoreApps = "dashboard_moreApps";
+inline constexpr const char* kParentsAbout = "dashboard_about";
 
 inline constexpr int kMissionCount = 4;
 
@@ -28,6 +34,9 @@ bool isMission(int mission);
 std::string levelSelect(int mission, bool freePlay);
 // "minigame_3"; empty, with a console line, for a mission outside 1..4.
 std::string minigame(int mission);
+// The minigames by mission, 1 to 4.
+inline constexpr const char* kMinigames[kMissionCount + 1] = {"", "minigame_1", "minigame_2", "minigame_3",
+                                                               "minigame_4"};
 // The level select to go back to: that of the mission in `category`, in the mode of
 // `free_play_mode`. Nothing, with a console line naming `who`, when there is no mission to
 // go back to; the screen then stays where it is.

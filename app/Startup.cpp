@@ -69,11 +69,10 @@ void startup() {
     auto& audio = platform::audio();
     Globals& s = g();
 
-    // 1. Status bar: the platform shows the game full screen in landscape, with no
-    //    status bar to hide.
+    // The platform shows the game full screen in landscape: there is no status bar to hide.
 
-    // 2. Screen metrics. A desktop window can change its shape: they are taken again
-    //    whenever it does, before the next scene is laid out.
+    // Screen metrics. A desktop window can change its shape: they are taken again whenever
+    // it does, before the next scene is laid out.
     auto recordScreenMetrics = [] {
         Globals& m = g();
         m.screenW = platform::display::designWidth();
@@ -85,60 +84,60 @@ void startup() {
     recordScreenMetrics();
     eng.addScreenListener(recordScreenMetrics);
 
-    // 3. Shared services: the tablet flag, then the easing curves (platform::easing),
-    //    the key-value store (the engine's store), the table-file module and JSON
-    //    (nlohmann::json) are reachable from every scene.
+    // Shared services: the tablet flag, then the easing curves (platform::easing), the
+    // key-value store (the engine's store), the table-file module and JSON (nlohmann::json)
+    // are reachable from every scene.
     s.isTablet = platform::system::isTablet();
     platform::module<Utility>("utility");
 
-    // 4. Fonts. fontName_4 stays unset on purpose: its texts use the default font.
+    // Fonts. fontName_4 stays unset on purpose: its texts use the default font.
     s.fontName_1 = "Lato-Bold";
     s.fontName_2 = "Lato-Regular";
 
-    // 5. Physics world, kept for the whole run (its bodies never sleep): 60 units per
-    //    metre, outlines over the objects, a weak pull to the left. The minigames set
-    //    their own gravity and drawing as each run starts.
+    // The physics world, kept for the whole run (its bodies never sleep): 60 units per
+    // metre, outlines over the objects, a weak pull to the left. The minigames set their
+    // own gravity and drawing as each run starts.
     auto& world = platform::physics();
     world.start();
     world.setScale(60);
     world.setDrawMode("hybrid");
     world.setGravity(-1, 0);
 
-    // 6. Multitouch: the platform's input delivers one touch at a time.
+    // The platform's input delivers one touch at a time: there is no multitouch to turn off.
 
-    // 7. Shared sounds, whole or streamed. Channel-less plays keep off the channel plan.
+    // Shared sounds, whole or streamed. Channel-less plays keep off the channel plan.
     audio.setFixedChannels(channel::reserved());
     for (const auto& snd : kSharedSounds)
         s.sounds[snd.name] = snd.stream ? audio.loadStreaming(snd.file) : audio.loadWhole(snd.file);
 
-    // 8. Short effects by platform, and the game font.
+    // Short effects by platform, and the game font.
     s.isIphone_audio = isMixerPlatform();
     s.fontName_3 = "HoboStd";
     for (const auto& snd : kShortEffects)
         s.sounds[snd.name] = s.isIphone_audio ? audio.loadWhole(snd.file) : audio.loadEventSound(snd.file);
 
-    // 9. How far the round clock's bar moves per tick: the model decides first.
+    // How far the round clock's bar moves per tick: the model decides first.
     if (platform::system::model() == "iPad")
         s.timerCompensation = 2.234;
     else
         s.timerCompensation = platform::system::pixelHeight() > 960 ? 2.234 : 2.3;
 
-    // 10. The registries start empty (cancelAllTimers/cancelAllTransitions live in Globals).
-    //     What they held is cancelled, not only forgotten: a start-up while a round runs
-    //     must not leave that round's steps firing beside the next round's.
+    // The registries start empty (cancelAllTimers/cancelAllTransitions live in Globals).
+    // What they held is cancelled, not only forgotten: a start-up while a round runs must
+    // not leave that round's steps firing beside the next round's.
     cancelAllTimers();
     cancelAllTransitions();
 
-    // 11.
+    // The titles' extra room at the top.
     s.title_topSpace = s.isTablet ? 7 : 6;
 
-    // 12. Random seed: the clock in whole seconds.
+    // Random seed: the clock in whole seconds.
     platform::random::seed(platform::random::seedFromSeconds(platform::system::epochSeconds()));
 
-    // 13. The effect player.
+    // The effect player.
     loadEffects();
 
-    // 14. The title screen, without an effect.
+    // The title screen, without an effect.
     eng.scenes().switchTo(scene::kTitle);
 }
 

@@ -17,7 +17,7 @@ using namespace platform;
 
 struct Variant {
     int number;
-    double scrollSpeed;    // content units per frame
+    double scrollSpeed;    // content units per step
     double gapHeight;      // opening between the walls of a pair
     double spawnInterval;  // ms between wall pairs
     double flyerW, flyerH;
@@ -372,9 +372,9 @@ struct Minigame4 : FlapMinigame {
 };
 }  // namespace
 
-PLATFORM_REGISTER_SCENE(Minigame1, "minigame_1");
-PLATFORM_REGISTER_SCENE(Minigame2, "minigame_2");
-PLATFORM_REGISTER_SCENE(Minigame3, "minigame_3");
-PLATFORM_REGISTER_SCENE(Minigame4, "minigame_4");
+PLATFORM_REGISTER_SCENE(Minigame1, app::scene::kMinigames[1]);
+PLATFORM_REGISTER_SCENE(Minigame2, app::scene::kMinigames[2]);
+PLATFORM_REGISTER_SCENE(Minigame3, app::scene::kMinigames[3]);
+PLATFORM_REGISTER_SCENE(Minigame4, app::scene::kMinigames[4]);
 
 }  // namespace minigames

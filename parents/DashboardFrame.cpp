@@ -6,6 +6,7 @@
 
 #include "app/Button.h"
 #include "app/Globals.h"
+#include "app/SceneNames.h"
 #include "platform/native/Links.h"
 
 namespace parents {
@@ -26,15 +27,15 @@ struct TabInfo {
 };
 
 const TabInfo kTabs[] = {
-    {Tab::Home, "dashboard_home", 0.5, 5, 0, 3, "images/dashboard_tabOn_home.png",
+    {Tab::Home, app::scene::kParentsHome, 0.5, 5, 0, 3, "images/dashboard_tabOn_home.png",
      "images/dashboard_tabOff_home.png"},
-    {Tab::Settings, "dashboard_settings", 1.5, 4, -5, 9, "images/dashboard_tabOn_settings.png",
+    {Tab::Settings, app::scene::kParentsSettings, 1.5, 4, -5, 9, "images/dashboard_tabOn_settings.png",
      "images/dashboard_tabOff_settings.png"},
-    {Tab::MoreApps, "dashboard_moreApps", 2.5, 5, 5, 3, "images/dashboard_tabOn_moreApps.png",
+    {Tab::MoreApps, app::scene::kParentsMoreApps, 2.5, 5, 5, 3, "images/dashboard_tabOn_moreApps.png",
      "images/dashboard_tabOff_moreApps.png"},
-    {Tab::About, "dashboard_about", 3.5, 9, 0, 14, "images/dashboard_tabOn_about.png",
+    {Tab::About, app::scene::kParentsAbout, 3.5, 9, 0, 14, "images/dashboard_tabOn_about.png",
      "images/dashboard_tabOff_about.png"},
-    {Tab::Exit, "menu_start", 4.5, 10, 0, 18, nullptr, "images/dashboard_tabOff_exit.png"},
+    {Tab::Exit, app::scene::kTitle, 4.5, 10, 0, 18, nullptr, "images/dashboard_tabOff_exit.png"},
 };
 
 }  // namespace

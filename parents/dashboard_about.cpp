@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "app/Globals.h"
+#include "app/SceneNames.h"
 #include "parents/DashboardFrame.h"
 #include "platform/Platform.h"
 
@@ -83,6 +84,6 @@ private:
     std::shared_ptr<ScrollView> scroll_;
 };
 
-PLATFORM_REGISTER_SCENE(DashboardAbout, "dashboard_about");
+PLATFORM_REGISTER_SCENE(DashboardAbout, app::scene::kParentsAbout);
 
 }  // namespace parents

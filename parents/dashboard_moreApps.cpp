@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "app/Globals.h"
+#include "app/SceneNames.h"
 #include "parents/DashboardFrame.h"
-#include "platform/native/Links.h"
 #include "platform/Platform.h"
+#include "platform/native/Links.h"
 
 namespace parents {
 
@@ -76,6 +77,6 @@ private:
     std::shared_ptr<WebView> webView_;
 };
 
-PLATFORM_REGISTER_SCENE(DashboardMoreApps, "dashboard_moreApps");
+PLATFORM_REGISTER_SCENE(DashboardMoreApps, app::scene::kParentsMoreApps);
 
 }  // namespace parents

@@ -2,6 +2,7 @@
 #include "app/Button.h"
 #include "app/Globals.h"
 #include "app/Keys.h"
+#include "app/SceneNames.h"
 #include "app/Shared.h"
 #include "parents/DashboardFrame.h"
 #include "platform/Platform.h"
@@ -106,6 +107,6 @@ private:
     std::shared_ptr<Image> toggleOn_, toggleOff_, resetButton_;
 };
 
-PLATFORM_REGISTER_SCENE(DashboardSettings, "dashboard_settings");
+PLATFORM_REGISTER_SCENE(DashboardSettings, app::scene::kParentsSettings);
 
 }  // namespace parents

@@ -47,7 +47,7 @@ void swing(std::weak_ptr<DisplayObject> obj, TweenParams there, TweenParams back
 
 class Story1 : public StoryPage {
 public:
-    Story1() : StoryPage("audio/audio_story_1.mp3", 8500, "story_1_2") {}
+    Story1() : StoryPage("audio/audio_story_1.mp3", 8500, app::scene::kStoryPage2) {}
 
 protected:
     Group* build(const PageLayout& at) override {
@@ -68,7 +68,7 @@ protected:
 
 class Story2 : public StoryPage {
 public:
-    Story2() : StoryPage("audio/audio_story_2.mp3", 7500, "story_1_3") {}
+    Story2() : StoryPage("audio/audio_story_2.mp3", 7500, app::scene::kStoryPage3) {}
 
 protected:
     Group* build(const PageLayout& at) override {
@@ -91,7 +91,7 @@ protected:
 
 class Story3 : public StoryPage {
 public:
-    Story3() : StoryPage("audio/audio_story_3.mp3", 9000, "story_1_4") {}
+    Story3() : StoryPage("audio/audio_story_3.mp3", 9000, app::scene::kStoryPage4) {}
 
 protected:
     Group* build(const PageLayout& at) override {
@@ -157,7 +157,7 @@ private:
 
 class Story4 : public StoryPage {
 public:
-    Story4() : StoryPage("audio/audio_story_4.mp3", 7000, "game") {}
+    Story4() : StoryPage("audio/audio_story_4.mp3", 7000, app::scene::kRound) {}
 
 protected:
     Group* build(const PageLayout& at) override {
@@ -186,8 +186,8 @@ private:
 }  // namespace
 
 PLATFORM_REGISTER_SCENE(Story1, app::scene::kStoryStart);
-PLATFORM_REGISTER_SCENE(Story2, "story_1_2");
-PLATFORM_REGISTER_SCENE(Story3, "story_1_3");
-PLATFORM_REGISTER_SCENE(Story4, "story_1_4");
+PLATFORM_REGISTER_SCENE(Story2, app::scene::kStoryPage2);
+PLATFORM_REGISTER_SCENE(Story3, app::scene::kStoryPage3);
+PLATFORM_REGISTER_SCENE(Story4, app::scene::kStoryPage4);
 
 }  // namespace story

@@ -88,7 +88,7 @@ public:
     virtual void update(double now) = 0;
     // Engine clock (ms) at which the next sound on a channel or the next fade ends by
     // itself, so that a completion falls due; a very large number when none will. The
-    // headless clock skips idle frames up to it.
+    // headless clock skips idle steps up to it.
     virtual double nextEnd() const { return 1e300; }
     // Engine clock (ms) by which a game loop that sleeps until input must run update()
     // again so that no completion waits: now while one is queued. A backend that wakes the

@@ -110,11 +110,11 @@ void Engine::removeFrameListener(std::uint64_t id) {
     for (auto& l : frameListeners_)
         if (l.id == id) l.fn = nullptr;
 }
-std::uint64_t Engine::addFrameHook(std::function<void(double)> fn) {
+std::uint64_t Engine::addStepHook(std::function<void(double)> fn) {
     hooks_.emplace_back(nextListener_, std::move(fn));
     return nextListener_++;
 }
-void Engine::removeFrameHook(std::uint64_t id) {
+void Engine::removeStepHook(std::uint64_t id) {
     for (auto& [i, f] : hooks_)
         if (i == id) f = nullptr;
 }

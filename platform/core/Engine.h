@@ -2,7 +2,7 @@
 // The engine: one thread, one loop, game time on a fixed 60 Hz grid.
 //
 // A step: deliver input queued since the last step; fire due timers in due order;
-// advance tweens and sprites; run per-frame listeners; step the frame hooks (physics) by
+// advance tweens and sprites; run the step listeners; run the step hooks (physics) for
 // 1/60 s; apply scene changes whose effect has run and free removed objects; advance
 // audio and native services. Step n runs at engine time n x 1000/60 ms (whole
 // microseconds), whatever the display does: a presented frame runs the steps its real
@@ -31,9 +31,6 @@
 namespace platform {
 
 class PhysicsWorld;
-
-// One step of the grid in ms (the old name of kStepMs, kept for the tests' arithmetic).
-constexpr double kFrameMs = kStepMs;
 
 struct EngineConfig {
     bool headless = true;
@@ -78,7 +75,7 @@ public:
     // Headless: runs ms of virtual time, step by step on the grid.
     void advance(double ms);
     // Steps of the grid passed since launch (those skipped while idle count too).
-    std::uint64_t frameCount() const { return steps_; }
+    std::uint64_t stepCount() const { return steps_; }
 
     Timers& timers() { return timers_; }
     Tweens& tweens() { return tweens_; }
@@ -105,14 +102,14 @@ public:
     // Called after the screen metrics changed (the game records them again).
     void addScreenListener(std::function<void()> fn) { screenListeners_.push_back(std::move(fn)); }
 
-    // Per-frame listeners run once a step with the step's time (ms); each ends with its owner.
+    // Step listeners run once a step with the step's time (ms); each ends with its owner.
     std::uint64_t addFrameListener(std::function<void(double)> fn, Owner owner = Owner::current());
     void removeFrameListener(std::uint64_t id);
-    // Frame hooks run after the per-frame listeners with the frame's length in ms.
-    std::uint64_t addFrameHook(std::function<void(double dtMs)> fn);
-    void removeFrameHook(std::uint64_t id);
+    // Step hooks run after the step listeners with the step's length in ms.
+    std::uint64_t addStepHook(std::function<void(double dtMs)> fn);
+    void removeStepHook(std::uint64_t id);
 
-    // Keeps a removed object alive to the end of the frame.
+    // Keeps a removed object alive to the end of the step.
     void deferRelease(std::shared_ptr<DisplayObject> obj) { graveyard_.push_back(std::move(obj)); }
     void trackSprite(const std::shared_ptr<Sprite>& s) { sprites_.push_back(s); }
 

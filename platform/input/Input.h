@@ -38,7 +38,7 @@ struct TapEvent {
 
 class Input {
 public:
-    // Queued events are delivered at the start of the next frame.
+    // Queued events are delivered at the start of the next step.
     void queueTouch(TouchPhase phase, double x, double y);
     void queueTap(double x, double y, int count);
     void deliverQueued(double now);
@@ -87,7 +87,7 @@ namespace loop {
 // Screen-wide touch listeners get what no object claimed. Each ends with its owner.
 std::uint64_t addScreenTouchListener(std::function<bool(TouchEvent&)> l, Owner owner = Owner::current());
 void removeScreenTouchListener(std::uint64_t id);
-// Per-frame listeners, called once a step with the step's time (ms). Each ends with its owner.
+// Step listeners, called once a step with the step's time (ms). Each ends with its owner.
 std::uint64_t addFrameListener(std::function<void(double now)> l, Owner owner = Owner::current());
 void removeFrameListener(std::uint64_t id);
 }  // namespace loop

@@ -326,11 +326,11 @@ void PhysicsWorld::pruneGone() {
 void PhysicsWorld::updateHook() {
     const bool want = running_ && !bodies_.empty();
     if (want && !hook_) {
-        hook_ = engine_.addFrameHook([this](double) {
+        hook_ = engine_.addStepHook([this](double) {
             if (running_) step();
         });
     } else if (!want && hook_) {
-        engine_.removeFrameHook(hook_);
+        engine_.removeStepHook(hook_);
         hook_ = 0;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The 2D physics world. There is one for the run: it belongs to the engine (made on first
-// use of physics(), gone with the engine). While it runs it steps by 1/60 s once a frame,
-// after the per-frame listeners.
+// use of physics(), gone with the engine). While it runs it moves on by 1/60 s once a step,
+// after the step listeners.
 //
 // Units: positions and sizes in content units; velocities in content units per second;
 // gravity in metres per second squared; the scale is the number of content units in a
@@ -116,7 +116,7 @@ class PhysicsWorld {
     std::vector<BodyDrawing> bodyDrawings() const;
 
     // One step of 1/60 s with the syncing and contact delivery around it. The engine's
-    // frame hook calls it while the world runs; tests may call it directly.
+    // step hook calls it while the world runs; tests may call it directly.
     void step();
 
   private:

@@ -105,7 +105,7 @@ public:
     // one being left, or the overlay), else whoever's code runs now.
     Owner ownerOf(const DisplayObject* obj) const;
 
-    // Called by the engine each frame: completes effects whose time has run.
+    // Called by the engine each step: completes effects whose time has run.
     void update(double now);
     bool inTransition() const { return pending_.has_value(); }
     double fadeAlpha(double now) const;  // 0..1 darkness of a running fade, for rendering

@@ -79,7 +79,7 @@ TEST_F(IconTest, EachIconOpensItsTargetAfterItsDelay) {
         const int before = *built[c.target];
         advance(c.delayMs - 5);
         EXPECT_EQ(sceneName(), "icon_host");
-        advance(10 + platform::kFrameMs);
+        advance(10 + platform::kStepMs);
         EXPECT_EQ(sceneName(), c.target);
         EXPECT_EQ(*built[c.target], before + 1);
     }

@@ -52,9 +52,9 @@ class RoadFixture : public GameFixture {
     // Advances frame by frame until the condition holds; false after maxMs.
     template <class F>
     bool waitUntil(F&& done, double maxMs) {
-        for (double t = 0; t <= maxMs; t += platform::kFrameMs) {
+        for (double t = 0; t <= maxMs; t += platform::kStepMs) {
             if (done()) return true;
-            advance(platform::kFrameMs);
+            advance(platform::kStepMs);
         }
         return done();
     }

@@ -75,13 +75,13 @@ TEST_F(MinigameDisplayRateTest, AStallRunsAFewStepsAndLetsTheRestGo) {
     scenes::switchTo("minigame_4");
     advance(100);
     engine().runDueSteps(0);
-    const auto before = engine().frameCount();
+    const auto before = engine().stepCount();
     const double t = engine().now();
     // A frame two seconds late runs at most a few steps: the game slows, it does not race.
     engine().runDueSteps(2000);
-    EXPECT_EQ(engine().frameCount() - before, static_cast<std::uint64_t>(Engine::kMaxStepsPerFrame));
+    EXPECT_EQ(engine().stepCount() - before, static_cast<std::uint64_t>(Engine::kMaxStepsPerFrame));
     EXPECT_NEAR(engine().now() - t, Engine::kMaxStepsPerFrame * kStepMs, 1e-3);
     // And the next frame on time runs one step, not the missed backlog.
     engine().runDueSteps(2000 + kStepMs);
-    EXPECT_EQ(engine().frameCount() - before, static_cast<std::uint64_t>(Engine::kMaxStepsPerFrame) + 1);
+    EXPECT_EQ(engine().stepCount() - before, static_cast<std::uint64_t>(Engine::kMaxStepsPerFrame) + 1);
 }

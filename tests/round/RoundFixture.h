@@ -81,7 +81,7 @@ class RoundFixture : public GameFixture {
     void advanceTo(double t) { advance(t - engine().now()); }
     // Frames fall every 16.7 ms: just before an event's time, and the first frame after it.
     void before(double t) { advanceTo(t - 0.5); }
-    void after(double t) { advanceTo(t + platform::kFrameMs + 0.5); }
+    void after(double t) { advanceTo(t + platform::kStepMs + 0.5); }
     // Times relative to the round's entry.
     void beforeR(double t) { before(t0_ + t); }
     void afterR(double t) { after(t0_ + t); }
@@ -122,7 +122,7 @@ class RoundFixture : public GameFixture {
     // Answers the question on screen and waits out its 500 ms feedback.
     void answer(bool correct) {
         tapCard(correct);
-        advance(500 + platform::kFrameMs);
+        advance(500 + platform::kStepMs);
     }
     void reachFirstQuestion() { afterR(4000); }
 

@@ -48,7 +48,7 @@ class ResultScreenTest : public testing_support::GameFixture {
     void advanceTo(double t) { advance(t - engine().now()); }
     // Frames fall every 16.7 ms: just before an event's due time, and the first frame after it.
     void before(double t) { advanceTo(t - 0.5); }
-    void after(double t) { advanceTo(t + platform::kFrameMs + 0.5); }
+    void after(double t) { advanceTo(t + platform::kStepMs + 0.5); }
 
     platform::Group* view() { return engine().scenes().find("gameOver_score")->view(); }
     platform::DisplayObject* named(const std::string& n) { return findNamed(view(), n); }
@@ -86,7 +86,7 @@ TEST_F(ResultScreenTest, WorkedCaseCountsEveryValueOnTimeRatesThreeStarsAndSaves
 
     // The score counts one point per 10 ms from 110 ms and ends on 100 at 1100 ms.
     while (engine().now() < 1100) {
-        advance(platform::kFrameMs);
+        advance(platform::kStepMs);
         const double t = engine().now();
         if (t < 110) continue;
         const int expected = std::min(100, static_cast<int>(std::floor((t - 100) / 10 + 1e-9)));

@@ -179,7 +179,7 @@ TEST_F(ClockTest, TimeUpDuringTheLastAnswersFeedbackEndsTheRoundAsFailed) {
         const auto done = playTimes("audio/audio_done.mp3");
         EXPECT_EQ(done.size(), c.donePlays ? 1u : 0u);
         if (!done.empty()) {
-            EXPECT_NEAR(done[0], tapAt + 600, platform::kFrameMs);
+            EXPECT_NEAR(done[0], tapAt + 600, platform::kStepMs);
         }
     }
 }

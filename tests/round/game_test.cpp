@@ -83,7 +83,7 @@ TEST_F(RoundTest, IntroRunsOnItsTimelineAndTheFirstQuestionComesAt4000) {
     EXPECT_DOUBLE_EQ(named("layer_intro")->y, 120);
 
     const auto near = [](std::vector<double> v, double t) {
-        return v.size() == 1 && v[0] >= t && v[0] < t + platform::kFrameMs;
+        return v.size() == 1 && v[0] >= t && v[0] < t + platform::kStepMs;
     };
     EXPECT_TRUE(near(playTimes("audio/audio_round.mp3"), 500));
     EXPECT_TRUE(near(playTimes("audio/audio_ready.mp3"), 1200));
@@ -234,7 +234,7 @@ TEST_F(RoundTest, TenRightAnswersTakeTheStarsInOrderAndEndTheRoundOnItsTimeline)
     after(tapAt + 600);
     const auto done = playTimes("audio/audio_done.mp3");
     ASSERT_EQ(done.size(), 1u);
-    EXPECT_NEAR(done[0] + t0_ - tapAt, 600, platform::kFrameMs);
+    EXPECT_NEAR(done[0] + t0_ - tapAt, 600, platform::kStepMs);
     before(tapAt + 2600);
     EXPECT_EQ(sceneName(), "game");
     EXPECT_LT(named("polly_jumping")->x, 456);
@@ -261,7 +261,7 @@ TEST_F(RoundTest, MissedWordsComeBackInLaterPassesAndTheScoreNeverDropsBelowZero
         EXPECT_TRUE(splat->effectivelyVisible());
         EXPECT_DOUBLE_EQ(splat->x, cx);  // on the card's centre, not the tap point
         EXPECT_DOUBLE_EQ(splat->y, cy);
-        advance(500 + platform::kFrameMs);
+        advance(500 + platform::kStepMs);
         EXPECT_FALSE(splat->effectivelyVisible());
     }
     // The rest of the first pass: one right, one wrong (at a score above 0: -10), then right.
@@ -324,7 +324,7 @@ TEST_F(RoundTest, OnlyOneSingleTapAnswersAQuestion) {
     named("protectionScreen_2")->visible = true;
     tapCard(false);
     EXPECT_EQ(app::g().totalScore, 10);
-    advance(500 + platform::kFrameMs);
+    advance(500 + platform::kStepMs);
     EXPECT_NE(wordOnScreen(), k);
     EXPECT_FALSE(showing("protectionScreen_2"));
 }

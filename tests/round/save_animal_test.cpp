@@ -27,7 +27,7 @@ class RescueTest : public testing_support::GameFixture {
     void open() { ASSERT_TRUE(engine().scenes().switchTo("save_animal")); }
     void advanceTo(double t) { advance(t - engine().now()); }
     void before(double t) { advanceTo(t - 0.5); }
-    void after(double t) { advanceTo(t + platform::kFrameMs + 0.5); }
+    void after(double t) { advanceTo(t + platform::kStepMs + 0.5); }
 
     platform::DisplayObject* named(const std::string& n) {
         return findNamed(engine().scenes().find("save_animal")->view(), n);
@@ -80,7 +80,7 @@ TEST_F(RescueTest, PadlockCageConfettiAndPetFollowTheTimelineAndTheResultOpensAt
     before(3000);
     EXPECT_GT(pet->rotation, 300);
     advanceTo(3100);
-    EXPECT_NEAR(pet->rotation, 360 - 370 * 0.5, 370 * platform::kFrameMs / 200);
+    EXPECT_NEAR(pet->rotation, 360 - 370 * 0.5, 370 * platform::kStepMs / 200);
     after(3200);
     for (double t = 3300; t < 7300; t += 37) {
         advanceTo(t);

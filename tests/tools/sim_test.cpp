@@ -113,11 +113,11 @@ TEST_F(SimTest, LongAdvancesSkipIdleFramesButNotTimers) {
         86'400'000.0, [&](const platform::TimerEvent&) { fired.push_back(engine().now()); }, 2);
     EXPECT_EQ(run("advance 1e12")["ok"], true);
     EXPECT_EQ(run("scene")["t"], 1e12);
-    const auto frameAt = [](double due) { return std::ceil(due / platform::kFrameMs - 1e-6) * platform::kFrameMs; };
+    const auto frameAt = [](double due) { return std::ceil(due / platform::kStepMs - 1e-6) * platform::kStepMs; };
     ASSERT_EQ(fired.size(), 3u);
     EXPECT_DOUBLE_EQ(fired[0], frameAt(1000));
-    EXPECT_NEAR(fired[1], 86'400'000.0, platform::kFrameMs);
-    EXPECT_NEAR(fired[2], 2 * 86'400'000.0, platform::kFrameMs);
+    EXPECT_NEAR(fired[1], 86'400'000.0, platform::kStepMs);
+    EXPECT_NEAR(fired[2], 2 * 86'400'000.0, platform::kStepMs);
     EXPECT_EQ(run("advance 1e13").value("error", ""), "advance: the virtual clock runs to 1e13 ms at most");
 }
 

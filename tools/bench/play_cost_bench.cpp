@@ -67,8 +67,8 @@ void playTenSeconds(benchmark::State& state, const std::function<void(Engine&)>&
         app::startup();
         render::Offscreen off(1280, 800);
         enter(e);
-        for (double t = 0; t < settleMs; t += kFrameMs) {
-            e.advance(kFrameMs);
+        for (double t = 0; t < settleMs; t += kStepMs) {
+            e.advance(kStepMs);
             off.render();
         }
         state.ResumeTiming();
@@ -77,7 +77,7 @@ void playTenSeconds(benchmark::State& state, const std::function<void(Engine&)>&
         frames = 0;
         for (; frames < 600; ++frames) {
             act(e, frames);
-            e.advance(kFrameMs);
+            e.advance(kStepMs);
             off.render();
             pixels += static_cast<double>(off.pixelsPainted());
         }

@@ -19,7 +19,7 @@ bool answer(Engine& e, bool correct) {
     auto* card = findNamed(e.scenes().find("game")->view(), correct ? "correct" : "incorrect");
     if (!card) return false;
     e.input().deliverTap(card->x, card->y, 1, e.now());
-    e.advance(500 + kFrameMs);
+    e.advance(500 + kStepMs);
     return true;
 }
 
@@ -38,7 +38,7 @@ static void WholeRoundOneMiss(benchmark::State& state) {
         app::g().backgroundNumber = 2;
         app::g().free_play_mode = false;
         e.scenes().switchTo("game");
-        e.advance(4000 + kFrameMs);
+        e.advance(4000 + kStepMs);
         questions = 0;
         bool missed = false;
         while (answer(e, missed)) {

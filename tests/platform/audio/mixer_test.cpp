@@ -48,7 +48,7 @@ TEST_F(MixerTest, SoundsLastTheirDecodedLengthAndCompleteOnce) {
         advance(c.ms - 5);
         EXPECT_TRUE(a().isPlaying(7));
         EXPECT_TRUE(done.empty());
-        advance(5 + kFrameMs);
+        advance(5 + kStepMs);
         EXPECT_FALSE(a().isPlaying(7));
         EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{7, true}}));
         advance(1000);
@@ -62,12 +62,12 @@ TEST_F(MixerTest, LoopsAddPassesAndEndlessLoopsRunUntilStopped) {
     a().play(s, on(7, -1));  // without end
     advance(3 * kStereoMs - 10);
     EXPECT_TRUE(a().isPlaying(6));
-    advance(10 + kFrameMs);
+    advance(10 + kStepMs);
     EXPECT_FALSE(a().isPlaying(6));
     advance(10 * kStereoMs);
     EXPECT_TRUE(a().isPlaying(7));
     a().stop(7);
-    advance(kFrameMs);
+    advance(kStepMs);
     EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{6, true}, {7, false}}));
 }
 
@@ -82,12 +82,12 @@ TEST_F(MixerTest, ChannelLessPlaysTakeTheLowestFreeUnreservedChannel) {
     EXPECT_EQ(a().freeChannel(), 12);
     a().stop(7);
     EXPECT_EQ(a().play(shortOne), 7);
-    advance(kMonoMs + kFrameMs);  // the short one has ended: its channel is free again
+    advance(kMonoMs + kStepMs);  // the short one has ended: its channel is free again
     EXPECT_EQ(a().freeChannel(), 7);
     // An explicit channel may be a reserved one, and replaces what plays there.
     EXPECT_EQ(a().play(s, on(16)), 16);
     EXPECT_EQ(a().play(shortOne, {.channel = 16}), 16);
-    advance(kFrameMs);
+    advance(kStepMs);
     EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{16, false}}));
     // Every channel busy: nothing plays.
     while (a().freeChannel() != 0) a().play(s);
@@ -131,7 +131,7 @@ TEST_F(MixerTest, FadeKeepsPlayingAndFadeOutStops) {
     advance(200);
     EXPECT_NEAR(a().volume(16), 0.8, 1e-6);
     EXPECT_NEAR(a().volume(8), 0.4, 1e-6);
-    advance(200 + kFrameMs);
+    advance(200 + kStepMs);
     EXPECT_FALSE(a().isActive(8));
     EXPECT_EQ(a().volume(8), 0.8);  // the channel is heard again at its old volume
     advance(800);
@@ -179,7 +179,7 @@ TEST_F(MixerTest, PauseHoldsThePositionAndRewindRestarts) {
     a().rewindSound(s);
     advance(kStereoMs - 10);
     EXPECT_TRUE(a().isPlaying(5));
-    advance(10 + kFrameMs);
+    advance(10 + kStepMs);
     EXPECT_FALSE(a().isActive(5));
     EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{5, true}}));
     a().rewind(5);  // nothing plays: nothing happens
@@ -191,7 +191,7 @@ TEST_F(MixerTest, StopWithoutAChannelStopsEveryChannel) {
     for (int ch : {2, 8, 16, 20}) a().play(s, on(ch));
     a().stop();
     EXPECT_FALSE(a().isPlaying(0));
-    advance(kFrameMs);
+    advance(kStepMs);
     EXPECT_EQ(done.size(), 4u);
     for (const auto& d : done) EXPECT_FALSE(d.second);
 }
@@ -214,7 +214,7 @@ TEST_F(MixerTest, ReleaseStopsTheSoundWhereverItPlays) {
 #else
     EXPECT_DEATH(a().play(copy, {.channel = 6}), "released sound");  // a programmer's error
 #endif
-    advance(kFrameMs);
+    advance(kStepMs);
     EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{6, false}, {9, false}}));
 }
 
@@ -230,7 +230,7 @@ TEST_F(MixerTest, CallbacksRunInTheFrameAfterAndMayPlayAgain) {
     a().play(s, o);
     a().stop(4);
     EXPECT_EQ(calls, 0);  // not inside stop()
-    advance(kFrameMs);
+    advance(kStepMs);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(a().isPlaying(4));
 }

@@ -23,13 +23,13 @@ TEST_F(EngineTest, AFrameRunsInputTimersTweensListenersHooksInThatOrder) {
     timer::schedule(1, [&](const TimerEvent&) { order.push_back("timer"); });
     tween::to(box, {.x = 101, .time = 1, .onComplete = [&] { order.push_back("tween"); }});
     const auto frameId = loop::addFrameListener([&](double) { order.push_back("frameListener"); });
-    const auto hookId = engine().addFrameHook([&](double dt) {
+    const auto hookId = engine().addStepHook([&](double dt) {
         order.push_back("hook");
-        EXPECT_NEAR(dt, kFrameMs, 1e-6);
+        EXPECT_NEAR(dt, kStepMs, 1e-6);
     });
-    advance(kFrameMs);
+    advance(kStepMs);
     loop::removeFrameListener(frameId);
-    engine().removeFrameHook(hookId);
+    engine().removeStepHook(hookId);
     EXPECT_EQ(order, (std::vector<std::string>{"input", "timer", "tween", "frameListener", "hook"}));
 }
 
@@ -44,7 +44,7 @@ TEST_F(EngineTest, RemovedObjectsStayUsableUntilTheEndOfTheFrame) {
     box.reset();
     tap(100, 100, 1);
     EXPECT_FALSE(weak.expired());
-    advance(kFrameMs);
+    advance(kStepMs);
     EXPECT_TRUE(weak.expired());
 }
 
@@ -63,13 +63,13 @@ TEST(DocumentsFolder, FollowsXdgDataHomeThenHome) {
 TEST_F(EngineTest, TheRealLoopRunsOnTheStepGridAndATimerWaitedOutWhileIdleFallsDueOnTime) {
     // The real clock's origin is wherever the window started it.
     engine().runDueSteps(5000);
-    const auto first = engine().frameCount();
+    const auto first = engine().stepCount();
     const double start = engine().now();
     double firedAt = -1;
     timer::schedule(1000, [&](const TimerEvent&) { firedAt = engine().now(); });
     // Frames come faster than steps: only the due ones run.
     for (double t = 5000; t < 5100; t += 1000.0 / 144) engine().runDueSteps(t);
-    EXPECT_EQ(engine().frameCount() - first, 5u);  // the steps at 16.7 .. 83.3 ms
+    EXPECT_EQ(engine().stepCount() - first, 5u);  // the steps at 16.7 .. 83.3 ms
     EXPECT_TRUE(engine().idle());
     // Nothing moves: the loop sleeps to the timer, and the grid jumps there in one step.
     EXPECT_EQ(engine().runDueSteps(6000), 1);

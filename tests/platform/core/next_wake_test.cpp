@@ -29,7 +29,7 @@ TEST(NextWake, IsTheEarliestRunningTimer) {
 // between still comes in the very frame it would have come in frame by frame.
 TEST(IdleSkip, TimersSoundEndsAndFadesKeepTheirFrames) {
     auto& e = platform::Engine::boot({});
-    const auto frameAt = [](double due) { return std::ceil(due / platform::kFrameMs - 1e-6) * platform::kFrameMs; };
+    const auto frameAt = [](double due) { return std::ceil(due / platform::kStepMs - 1e-6) * platform::kStepMs; };
     std::vector<double> timerAt, soundAt;
     platform::timer::schedule(1234, [&](const platform::TimerEvent&) { timerAt.push_back(e.now()); });
     auto sound = e.audio().loadWhole(audio_test::mono22k());

@@ -231,7 +231,7 @@ TEST(DesktopProbe, OpenedRefusedUnresolvedAndTimedOut) {
     probes.start("no-such-host.invalid", 80, 1e9, 0, note("unresolved"));
     probes.start("", 80, 1000, 0, note("empty"));
     for (int i = 0; i < 10000 && got.size() < 3; ++i) probes.poll(0);
-    probes.poll(kFrameMs);
+    probes.poll(kStepMs);
     // However long the time-out asked, the platform gives up after ten seconds.
     probes.poll(TcpProbes::kMaxTimeoutMs);
     EXPECT_FALSE(probes.busy());

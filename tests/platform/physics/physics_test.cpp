@@ -86,8 +86,8 @@ class PhysicsTest : public testing_support::GameFixture {
     std::shared_ptr<Shape> box(double x, double y, double w, double h) {
         return display::makeRect(nullptr, x, y, w, h);
     }
-    // Steps the world frame by frame through the engine (the frame hook).
-    void frames(int n) { advance(n * kFrameMs); }
+    // Steps the world step by step through the engine (the step hook).
+    void runSteps(int n) { advance(n * kStepMs); }
     std::string tmpImage(const std::string& name) { return docs_ + "/" + name; }
 };
 
@@ -100,9 +100,9 @@ TEST_F(PhysicsTest, FallingBodyGainsTheSpeedGravityGives) {
     EXPECT_NEAR(world().velocity(body.get()).y, -111, 1e-3);
     world().setVelocity(body.get(), 0, 0);
 
-    const auto before = engine().frameCount();
-    frames(60);
-    const double steps = static_cast<double>(engine().frameCount() - before);
+    const auto before = engine().stepCount();
+    runSteps(60);
+    const double steps = static_cast<double>(engine().stepCount() - before);
     // 4 m/s^2 at 60 units per metre: 240 units/s after a second; the object follows its body.
     EXPECT_NEAR(world().velocity(body.get()).y, 4 * steps, 1e-2);
     EXPECT_NEAR(body->y, 50 + 4.0 / 3600 * steps * (steps + 1) / 2 * 60, 0.05);
@@ -110,7 +110,7 @@ TEST_F(PhysicsTest, FallingBodyGainsTheSpeedGravityGives) {
 
     world().pause();
     const double y = body->y;
-    frames(10);
+    runSteps(10);
     EXPECT_EQ(body->y, y);
 }
 
@@ -138,7 +138,7 @@ TEST_F(PhysicsTest, SensorReportsBeganAndEndedWithoutBouncing) {
     std::vector<std::string> gateSeen;
     world().setCollisionListener(gate, [&](const CollisionEvent& e) { gateSeen.push_back(e.phase); });
 
-    frames(150);
+    runSteps(150);
     EXPECT_EQ(seen, (std::vector<std::string>{"began gate sensor", "ended gate sensor", "began floor"}));
     EXPECT_EQ(gateSeen, (std::vector<std::string>{"began", "ended"}));
     // Resting on the solid floor: its top is at 190, so the flyer's centre near 180 (Box2D
@@ -161,14 +161,14 @@ TEST_F(PhysicsTest, StaticBodiesFollowTheirObjectsAndGroups) {
     // A wall scrolled by the program meets the flyer where both are drawn.
     for (int i = 0; i < 120 && !began; ++i) {
         wall->x -= 2;
-        frames(1);
+        runSteps(1);
     }
     EXPECT_EQ(began, 1);
     EXPECT_NEAR(wall->x, 140, 3);  // its left edge at the flyer's right edge, 130
 
     // Moving the group moves the body too; the dynamic body keeps its place on screen.
     layer->y = 100;
-    frames(2);
+    runSteps(2);
     const auto d = world().bodyDrawings();
     ASSERT_EQ(d.size(), 2u);
     for (const auto& b : d)
@@ -202,16 +202,16 @@ TEST_F(PhysicsTest, BodiesGoWithTheirObjectsAndHandlersMayRemoveThem) {
         world().detachBody(e.other.get());
         e.other->detach();
     });
-    frames(40);
+    runSteps(40);
     EXPECT_EQ(cookies, 1);
     EXPECT_FALSE(world().hasBody(cookie.get()));
     EXPECT_EQ(world().bodyCount(), 2u);
 
     floor->detach();  // removing an object removes its body
-    frames(1);
+    runSteps(1);
     EXPECT_EQ(world().bodyCount(), 1u);
     view->detach();  // a dropped view takes its bodies, though the scene still holds the flyer
-    frames(1);
+    runSteps(1);
     EXPECT_EQ(world().bodyCount(), 0u);
     EXPECT_FALSE(world().hasBody(flyer.get()));
 }
@@ -367,10 +367,10 @@ TEST_F(PhysicsTest, NumbersFarOutOfRangeNeverReachTheWorld) {
     testing::internal::CaptureStderr();
     world().setGravity(nan, huge);
     EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
-    frames(30);
+    runSteps(30);
     flyer->x = -huge;
     flyer->rotation = huge;
-    frames(30);
+    runSteps(30);
     EXPECT_TRUE(std::isfinite(world().velocity(flyer.get()).x));
     EXPECT_EQ(world().bodyCount(), 3u);
 }

@@ -46,7 +46,7 @@ class PartialRepaintTest : public GameFixture {
         const double start = engine().now();
         while (engine().now() - start < ms && !HasFailure()) {
             if (act) act(engine().now() - start);
-            advance(kFrameMs);
+            advance(kStepMs);
             part_->render();
             whole_->render();
             ++frames_;
@@ -92,7 +92,7 @@ TEST_F(PartialRepaintTest, CarouselDraggedAndLetGo) {
     scenes::switchTo("menu");
     play(1200);
     play(1000, [&](double t) {
-        const int step = static_cast<int>(t / kFrameMs);
+        const int step = static_cast<int>(t / kStepMs);
         if (step == 0)
             touch(TouchPhase::Began, 300, 200);
         else if (step < 30)
@@ -106,7 +106,7 @@ TEST_F(PartialRepaintTest, MinigameFlownAndCrashed) {
     scenes::switchTo("minigame_1");
     play(500);
     play(5500, [&](double t) {
-        const int step = static_cast<int>(t / kFrameMs);
+        const int step = static_cast<int>(t / kStepMs);
         if (step % 25 == 0) press(240, 160);
     });
 }
