@@ -9,6 +9,8 @@ namespace app::scene {
 inline constexpr const char* kTitle = "menu_start";
 inline constexpr const char* kMissions = "menu";
 inline constexpr const char* kFreePlayMissions = "menu_fp";
+// The copy of the free-play carousel; only the parental gate opens it, by `pageName`.
+inline constexpr const char* kFreePlayMissionsCopy = "menu_free_play";
 inline constexpr const char* kStoryStart = "story_1_1";
 inline constexpr const char* kStoryPage2 = "story_1_2";
 inline constexpr const char* kStoryPage3 = "story_1_3";

@@ -21,6 +21,18 @@ constexpr double kTweenMsPerSlide = 400;
 const platform::Color kDotOn = platform::Color::rgb(0, 130, 169);
 const platform::Color kDotOff = platform::Color::rgb(151, 151, 151);
 
+const char* sceneName(CarouselKind kind) {
+    switch (kind) {
+        case CarouselKind::Missions:
+            return app::scene::kMissions;
+        case CarouselKind::FreePlay:
+            return app::scene::kFreePlayMissions;
+        case CarouselKind::FreePlayCopy:
+            return app::scene::kFreePlayMissionsCopy;
+    }
+    return app::scene::kMissions;
+}
+
 // A slide number that is no slide counts as the first.
 int validSlide(const std::optional<int>& n) {
     return n && *n >= 1 && *n <= 4 ? *n : 1;
@@ -106,12 +118,12 @@ void CarouselBuild::endDrag(double x, double time) {
             g.slideNumber_back = *g.slideNumber_back - 1;
         }
         checkerArrow();
-        playSlideSound();
+        playSlideSound(slideSoundByPlatform);
     } else if (change && travel > 0) {
         --index;
         g.slideNumber = g.slideNumber.value_or(1) - 1;
         g.slideNumber_back = g.slideNumber_back.value_or(1) - 1;
-        playSlideSound();
+        playSlideSound(slideSoundByPlatform);
         if (index == -1) {
             gotoSlide(1, "move");
             g.slideNumber = *g.slideNumber + 1;
@@ -129,24 +141,31 @@ void Carousel::create() {
     const double T = display::visibleTop();
     const double B = visibleBottom();
     Group* view = this->view();
+    const bool copy = kind_ == CarouselKind::FreePlayCopy;
 
     // 1-2. The page name, the layers and the frame.
-    g.pageName = freePlay_ ? app::scene::kFreePlayMissions : app::scene::kMissions;
+    g.pageName = sceneName(kind_);
     auto background = display::makeGroup(view);
     auto titleLayer = display::makeGroup(view);
     display::makeGroup(view);
     display::makeGroup(view);
     auto dotsLayer = display::makeGroup(view);
-
-    auto bg = display::makeImage(background.get(), "images/menu_background.jpg", 480, 320);
-    bg->x = W / 2;
-    bg->y = H / 2;
+    // The copy keeps its title in a layer of its own, above the dots, and has a plain backdrop.
+    if (copy) {
+        titleLayer = display::makeGroup(view);
+        auto plain = display::makeRect(background.get(), W / 2, H / 2, 480, 320);
+        plain->setColor(Color::rgb(0.2667, 0.4196, 0.6353));
+    } else {
+        auto bg = display::makeImage(background.get(), "images/menu_background.jpg", 480, 320);
+        bg->x = W / 2;
+        bg->y = H / 2;
+    }
     auto bar = display::makeImage(background.get(), "images/menu_bottom.png", 480, 54);
     bar->x = W / 2;
     bar->y = B - 27;
 
     if (freePlay_) {
-        const double titleY = H / 18 * 3 - 10;
+        const double titleY = H / 18 * 3 - (copy ? 0 : 10);
         auto line = [&](const std::string& text, double size, double y) {
             auto dark = display::makeText(
                 titleLayer.get(), {.text = text, .x = W / 2, .y = y, .font = g.fontName_3, .fontSize = size});
@@ -187,6 +206,7 @@ void Carousel::create() {
     build->spacing = (W - 300) + 2 * (W / 2 - 203);
     build->flick = (W - 300) / 10;
     build->strip = strip;
+    build->slideSoundByPlatform = copy;
     build_ = build;
     g.gotoSlide = [build](int n, const std::string& mode) { build->gotoSlide(n, mode); };
 
@@ -202,15 +222,22 @@ void Carousel::create() {
         auto mission =
             display::makeImage(slide.get(), "images/menu_mission_" + std::to_string(m) + ".png", 190, 172);
         mission->x = W / 2;
-        mission->y = H / 14 - 7;
-        if (store.getString(app::keys::missionCompleted(m)) == "yes") {
+        mission->y = copy ? H / 14 : H / 14 - 7;
+        // The copy's second picture lies over the first, which still takes the tap.
+        if (copy) {
+            auto over = display::makeImage(slide.get(), "images/menu_mission_" + std::to_string(m) + "b.png",
+                                           190, 172);
+            over->x = mission->x;
+            over->y = mission->y;
+        }
+        if (!copy && store.getString(app::keys::missionCompleted(m)) == "yes") {
             auto badge = display::makeImage(slide.get(), "images/missionAccomplished.png", 123, 51);
             badge->x = W / 2;
             badge->y = mission->y + 71;
         }
         std::weak_ptr<Group> weakSlide = slide;
         const std::string target = app::scene::levelSelect(m, freePlay_);
-        mission->setTapListener([weakSlide, m, target](TapEvent& e) {
+        mission->setTapListener([weakSlide, m, target, copy](TapEvent& e) {
             if (e.tapCount != 1) return true;
             if (auto s = weakSlide.lock()) {
                 s->translate(1, 1);
@@ -224,7 +251,7 @@ void Carousel::create() {
             gl.category = m;
             gl.slideNumber_back = m;
             gl.backgroundNumber = m;
-            app::playButtonClick(true);
+            app::playButtonClick(!copy);
             app::scene::switchLater(m == 1 ? 60 : 40, target);
             return true;
         });
@@ -285,17 +312,26 @@ namespace {
 class MissionCarousel : public Carousel {
   public:
     // Loading the hub's module is where normal mode starts.
-    MissionCarousel() : Carousel(false) { app::g().free_play_mode = false; }
+    MissionCarousel() : Carousel(CarouselKind::Missions) { app::g().free_play_mode = false; }
 };
 
 class FreePlayCarousel : public Carousel {
   public:
-    FreePlayCarousel() : Carousel(true) {}
+    FreePlayCarousel() : Carousel(CarouselKind::FreePlay) {}
+};
+
+class FreePlayCopyCarousel : public Carousel {
+  public:
+    // The page name is this scene's from the module's first load on.
+    FreePlayCopyCarousel() : Carousel(CarouselKind::FreePlayCopy) {
+        app::g().pageName = app::scene::kFreePlayMissionsCopy;
+    }
 };
 
 }  // namespace
 
 PLATFORM_REGISTER_SCENE(MissionCarousel, app::scene::kMissions);
 PLATFORM_REGISTER_SCENE(FreePlayCarousel, app::scene::kFreePlayMissions);
+PLATFORM_REGISTER_SCENE(FreePlayCopyCarousel, app::scene::kFreePlayMissionsCopy);
 
 }  // namespace menus

@@ -1,8 +1,8 @@
 #pragma once
-// The mission carousels: `menu` (normal mode) and `menu_fp` (free play). Four mission
-// slides on a strip dragged or flicked sideways one slide at a time, page dots, the home
-// and settings icons; a tap on a mission opens its level select. All units are content
-// units, times ms.
+// The mission carousels: `menu` (normal mode), `menu_fp` (free play) and its copy
+// `menu_free_play`, which only the parental gate opens. Four mission slides on a strip
+// dragged or flicked sideways one slide at a time, page dots, the home and settings icons;
+// a tap on a mission opens its level select. All units are content units, times ms.
 //
 // Each build binds app::g().gotoSlide and app::g().checker_arrow to its own strip and
 // dots, so they act on the carousel built last. Nothing is put into the shared timer or
@@ -25,6 +25,8 @@ struct CarouselBuild {
     bool dragging = false;
     double startX = 0, lastX = 0, startTime = 0;
     double lastFactor = 1;  // resistance of the latest move
+    // The copy's slide sound goes through the event-sound player off the mixer platforms.
+    bool slideSoundByPlatform = false;
     platform::TweenHandle tween;
 
     void gotoSlide(int n, const std::string& mode);
@@ -35,6 +37,12 @@ struct CarouselBuild {
     void endDrag(double x, double time);
 };
 
+enum class CarouselKind {
+    Missions,      // `menu`
+    FreePlay,      // `menu_fp`
+    FreePlayCopy,  // `menu_free_play`: `menu_fp` with a plain backdrop and a second picture per mission
+};
+
 class Carousel : public platform::Scene {
   public:
     void create() override;
@@ -42,10 +50,11 @@ class Carousel : public platform::Scene {
     const std::shared_ptr<CarouselBuild>& current() const { return build_; }
 
   protected:
-    explicit Carousel(bool freePlay) : freePlay_(freePlay) {}
+    explicit Carousel(CarouselKind kind) : kind_(kind), freePlay_(kind != CarouselKind::Missions) {}
 
   private:
-    bool freePlay_;
+    CarouselKind kind_;
+    bool freePlay_;  // taps open the free-play level selects; the title instead of the Free Play button
     std::shared_ptr<CarouselBuild> build_;
 };
 

@@ -8,8 +8,11 @@
 
 namespace menus {
 
-void playSlideSound() {
-    app::playShared("audio_slide");
+void playSlideSound(bool byPlatform) {
+    if (byPlatform)
+        app::playShortEffect("audio_slide", true);
+    else
+        app::playShared("audio_slide");
 }
 
 double visibleBottom() {

@@ -358,4 +358,154 @@ TEST_F(CarouselTest, FreePlayButtonOpensTheFreePlayCarousel) {
     EXPECT_DOUBLE_EQ(stripX(), -2 * S);
 }
 
+// The free-play copy: only the parental gate leads there, by the page name it writes.
+TEST_F(CarouselTest, TheGateOpensTheFreePlayCopyByItsPageName) {
+    platform::SceneRegistry::factories()["dashboard_childLock"] = savedFactories_.at("dashboard_childLock");
+    g().slideNumber_prev = 1;
+    g().slideNumber_back = 2;
+    g().pageName = "menu_free_play";
+    open("dashboard_childLock");
+    tap(20, 300, 1);  // beside the gate's panel: the way back
+    advance(60);
+    ASSERT_EQ(sceneName(), "menu_free_play");
+    EXPECT_EQ(g().pageName, "menu_free_play");
+    EXPECT_EQ(images("images/menu_mission_2b.png").size(), 1u);
+    EXPECT_DOUBLE_EQ(stripX(), -S);
+    EXPECT_EQ(highlightedDot(), 2);
+
+    // Its build writes the page name again, whatever was there, so the gate comes back.
+    open("menu_category_1_fp");
+    g().pageName = "menu_category_1_fp";
+    open("menu_free_play");
+    EXPECT_EQ(g().pageName, "menu_free_play");
+    ASSERT_TRUE(g().iconSettings);
+    press(g().iconSettings->x, g().iconSettings->y);
+    advance(150);
+    ASSERT_EQ(sceneName(), "dashboard_childLock");
+    tap(20, 300, 1);
+    advance(60);
+    EXPECT_EQ(sceneName(), "menu_free_play");
+}
+
+TEST_F(CarouselTest, FreePlayCopyHasAPlainBackdropALowerTitleAndSecondPicturesWithoutBadges) {
+    engine().store().set("mission3_completed", std::string("yes"));
+    g().free_play_mode = true;
+    openCarousel("menu_free_play", 3);
+    EXPECT_EQ(g().free_play_mode, true);
+    EXPECT_TRUE(images("images/menu_background.jpg").empty());
+    EXPECT_TRUE(images("images/missionAccomplished.png").empty());
+    EXPECT_TRUE(images("images/button_freePlay.png").empty());
+    EXPECT_EQ(images("images/menu_bottom.png").size(), 1u);
+
+    // The backdrop: a 480 x 320 rectangle filled (68, 107, 162), under everything else.
+    const auto& layers = view().children();
+    ASSERT_GE(layers.size(), 8u);
+    auto* background = dynamic_cast<platform::Group*>(layers[0].get());
+    ASSERT_NE(background, nullptr);
+    auto* plain = dynamic_cast<platform::Shape*>(background->children()[0].get());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->kind(), platform::Kind::Rect);
+    EXPECT_DOUBLE_EQ(plain->x, 240);
+    EXPECT_DOUBLE_EQ(plain->y, 160);
+    EXPECT_DOUBLE_EQ(plain->width(), 480);
+    EXPECT_DOUBLE_EQ(plain->height(), 320);
+    EXPECT_NEAR(plain->fill.r * 255, 68, 0.05);
+    EXPECT_NEAR(plain->fill.g * 255, 107, 0.05);
+    EXPECT_NEAR(plain->fill.b * 255, 162, 0.05);
+
+    // The title: 10 units lower than on menu_fp, in a sixth layer above the dots, sliding in.
+    auto title = texts("FREE PLAY MODE");
+    ASSERT_EQ(title.size(), 2u);
+    EXPECT_EQ(title[0]->parent(), layers[5].get());
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_TRUE(static_cast<platform::Group&>(*layers[k]).children().empty()) << "layer " << k + 1;
+    EXPECT_NEAR(title[0]->y, 320.0 / 18 * 3, 1e-9);
+    EXPECT_EQ(title[1]->x, title[0]->x - 1);
+    EXPECT_EQ(title[1]->y, title[0]->y - 1);
+    auto subtitle = texts("Skip around and play any level in the game!");
+    ASSERT_EQ(subtitle.size(), 2u);
+    EXPECT_NEAR(subtitle[0]->y, 320.0 / 18 * 3 + 15, 1e-9);
+    EXPECT_LT(layers[5]->y, -55);
+    advance(1000 + 17);  // to the step after the tween's end
+    EXPECT_DOUBLE_EQ(layers[5]->y, 0);
+
+    // Each mission picture at y H/14 with its second picture right over it.
+    auto pictures = images("images/menu_mission_");
+    ASSERT_EQ(pictures.size(), 8u);
+    for (int m = 1; m <= 4; ++m) {
+        SCOPED_TRACE(m);
+        const auto& first = pictures[2 * (m - 1)];
+        const auto& second = pictures[2 * (m - 1) + 1];
+        EXPECT_EQ(first->path, "images/menu_mission_" + std::to_string(m) + ".png");
+        EXPECT_EQ(second->path, "images/menu_mission_" + std::to_string(m) + "b.png");
+        EXPECT_NEAR(first->y, 320.0 / 14, 1e-9);
+        EXPECT_EQ(second->x, first->x);
+        EXPECT_EQ(second->y, first->y);
+        EXPECT_EQ(second->width(), 190);
+        EXPECT_EQ(second->height(), 172);
+        ASSERT_EQ(second->parent(), first->parent());
+        const auto& slide = first->parent()->children();
+        const auto at = [&](const auto& img) {
+            return std::find(slide.begin(), slide.end(), img) - slide.begin();
+        };
+        EXPECT_EQ(at(second), at(first) + 1);
+    }
+}
+
+TEST_F(CarouselTest, FreePlayCopyTapThroughTheSecondPictureOpensTheFreePlayLevelSelect) {
+    openCarousel("menu_free_play", 3);
+    advance(250);
+    auto slide3 = images("images/menu_mission_3b.png")[0]->parent()->shared_from_this();
+    press(240, 140 + 320.0 / 14 + 70);  // low on the second picture
+    EXPECT_DOUBLE_EQ(slide3->x, 2 * S + 1);
+    EXPECT_EQ(g().category, 3);
+    EXPECT_EQ(g().backgroundNumber, 3);
+    EXPECT_EQ(g().slideNumber_back, 3);
+    advance(23);
+    EXPECT_EQ(sceneName(), "menu_free_play");
+    advance(34);
+    EXPECT_EQ(sceneName(), "menu_category_3_fp");
+    EXPECT_DOUBLE_EQ(slide3->x, 2 * S);
+    // Its back icon leads to menu_fp: nothing but the gate opens the copy.
+    press(20, 20);
+    advance(50);
+    EXPECT_EQ(sceneName(), "menu_fp");
+}
+
+TEST_F(CarouselTest, FreePlayCopyPlaysClicksAndSlidesThroughTheEventPlayerOffTheMixerPlatforms) {
+    struct Case {
+        const char* platformName;
+        const char* scene;
+        bool mixer;  // the click on channel 2 and the slide on a free mixer channel
+    } cases[] = {
+        {"Android", "menu_free_play", false},  {"Linux", "menu_free_play", false},
+        {"iPhone OS", "menu_free_play", true}, {"Mac OS X", "menu_free_play", true},
+        {"Win", "menu_free_play", true},       {"Android", "menu_fp", true}};  // menu_fp: always the mixer
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.platformName) + " " + c.scene);
+        bootApp({.platformName = c.platformName});
+        app::startup();
+        advance(20);
+        openCarousel(c.scene, 2);
+        advance(250);
+        drag(300, 250, {291, 282}, 100);  // a flick to slide 3
+        touch(TouchPhase::Ended, 282, 250);
+        ASSERT_EQ(g().slideNumber_back, 3);
+        auto slide = audioLog();
+        ASSERT_EQ(slide.size(), 1u);
+        if (c.mixer) {
+            EXPECT_EQ(slide[0].rfind("play ", 0), 0u) << slide[0];
+            EXPECT_NE(slide[0].find(" audio/audio_slide.mp3"), std::string::npos) << slide[0];
+        } else {
+            EXPECT_EQ(slide[0], "eventSound 0 audio/audio_slide.mp3");
+        }
+        advance(600);
+        press(240, 156);
+        EXPECT_EQ(audioLog(), std::vector<std::string>{c.mixer ? "play 2 audio/audio_button.mp3"
+                                                               : "eventSound 0 audio/audio_button.mp3"});
+        advance(100);
+        EXPECT_EQ(sceneName(), "menu_category_3_fp");
+    }
+}
+
 }  // namespace

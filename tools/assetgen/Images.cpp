@@ -480,24 +480,23 @@ void toggle(cairo_t* cr, bool on) {
     outline(cr, 1.4);
 }
 
-void missionSlide(cairo_t* cr, int m, bool overlay) {
+// The card of a mission picture (190 x 172): its rounded face and its frame.
+void missionCard(cairo_t* cr) {
+    roundRect(cr, 2, 1, 184, 166, 18);
+}
+void missionCardFrame(cairo_t* cr) {
+    missionCard(cr);
+    outline(cr, 5, kWhite);
+    missionCard(cr);
+    outline(cr, 2);
+}
+
+void missionSlide(cairo_t* cr, int m) {
     const double w = 190, h = 172;
-    if (overlay) {
-        // The free-play copy shows a ribbon across the corner.
-        cairo_save(cr);
-        cairo_translate(cr, w - 45, 38);
-        cairo_rotate(cr, M_PI / 4);
-        roundRect(cr, -70, -12, 140, 24, 4);
-        fillVertical(cr, -12, 12, hex("#ff8a3d"), hex("#e8542c"));
-        outline(cr, 2);
-        text(cr, "free play", 0, 0, displayFont(14), kButtonText);
-        cairo_restore(cr);
-        return;
-    }
     roundRect(cr, 3, 3, w - 6, h - 6, 18);
     setColour(cr, {0, 0, 0, 0.25});
     cairo_fill(cr);
-    roundRect(cr, 2, 1, w - 6, h - 6, 18);
+    missionCard(cr);
     cairo_save(cr);
     cairo_clip_preserve(cr);
     cairo_save(cr);
@@ -518,15 +517,54 @@ void missionSlide(cairo_t* cr, int m, bool overlay) {
     }
     cairo_restore(cr);
     cairo_restore(cr);
-    outline(cr, 5, kWhite);
-    roundRect(cr, 2, 1, w - 6, h - 6, 18);
-    outline(cr, 2);
+    missionCardFrame(cr);
     // The four pets this mission frees wait in the picture.
     for (int i = 0; i < 4; ++i) pet(cr, 4 * (m - 1) + i + 1, 12 + i * 42, 96, 50);
     ellipse(cr, 34, 32, 22, 22);
     fillVertical(cr, 10, 54, hex("#ffe066"), hex("#f5a800"));
     outline(cr, 2.5);
     text(cr, std::to_string(m), 34, 32, displayFont(28), kButtonText);
+}
+
+// The free-play copy's second picture, drawn over the mission picture at the same place: a
+// sash in the Free Play button's purple across the card's top-right corner, its ends
+// tucked under the card's frame, so the picture, the pets and the number stay in sight.
+void freePlaySash(cairo_t* cr, int m) {
+    cairo_save(cr);
+    missionCard(cr);
+    cairo_clip(cr);
+    cairo_translate(cr, 146, 42);
+    cairo_rotate(cr, M_PI / 4);
+    const double half = 14;  // half the sash's width
+    cairo_rectangle(cr, -120, -half + 4, 240, 2 * half);
+    setColour(cr, {0, 0, 0, 0.22});
+    cairo_fill(cr);
+    cairo_rectangle(cr, -120, -half, 240, 2 * half);
+    fillVertical(cr, -half, half, hex("#9b6cff"), hex("#5a3fd0"));
+    cairo_new_path(cr);
+    for (double y : {-half, half}) {
+        cairo_move_to(cr, -120, y);
+        cairo_line_to(cr, 120, y);
+    }
+    outline(cr, 2);
+    // Stitches along both edges.
+    const double dash[] = {4, 3};
+    cairo_set_dash(cr, dash, 2, 0);
+    for (double y : {-half + 3.5, half - 3.5}) {
+        cairo_move_to(cr, -120, y);
+        cairo_line_to(cr, 120, y);
+    }
+    outline(cr, 1, {1, 1, 1, 0.6});
+    cairo_set_dash(cr, nullptr, 0, 0);
+    text(cr, "free play", 0, 0.5, displayFont(12), kButtonText);
+    // A star either side, one more turned for each mission so no two sashes are alike.
+    for (double x : {-42.0, 42.0}) {
+        starPath(cr, x, 0, 6, 2.8, 5, 18.0 * m);
+        fill(cr, hex("#ffd23f"));
+        outline(cr, 1.2);
+    }
+    cairo_restore(cr);
+    missionCardFrame(cr);
 }
 
 // The rescue cage's domed roof, in units of the cage front picture (277 x 181): its inner
@@ -1091,7 +1129,7 @@ std::vector<Picture> scenePictures() {
     });
     for (int m = 1; m <= 4; ++m) {
         add("menu_mission_" + std::to_string(m) + ".png", 190, 172,
-            [m](cairo_t* cr) { missionSlide(cr, m, false); });
+            [m](cairo_t* cr) { missionSlide(cr, m); });
     }
     add("missionAccomplished.png", 123, 51, [](cairo_t* cr) {
         cairo_move_to(cr, 2, 14);
@@ -1116,7 +1154,7 @@ std::vector<Picture> scenePictures() {
     });
     for (int m = 1; m <= 4; ++m)
         add("menu_mission_" + std::to_string(m) + "b.png", 190, 172,
-            [m](cairo_t* cr) { missionSlide(cr, m, true); });
+            [m](cairo_t* cr) { freePlaySash(cr, m); });
     add("polly_warning.png", 137, 163, [](cairo_t* cr) {
         DogPose p;
         p.pawUp = true;

@@ -258,6 +258,28 @@ TEST(AssetPack, ClearImageIsFullyTransparent) {
     EXPECT_EQ(px.inked(0, 0, px.surface->w, px.surface->h), 0);
 }
 
+TEST(AssetPack, FreePlayCopyPicturesLieOverTheMissionPicturesAndLeaveThemInSight) {
+    SKIP_WITHOUT_PACK();
+    for (int m = 1; m <= 4; ++m)
+        for (int factor : {1, 2}) {
+            const std::string path = "images/menu_mission_" + std::to_string(m) + "b.png";
+            SCOPED_TRACE(factor == 1 ? path : variant(path));
+            Pixels px(kPack / (factor == 1 ? path : variant(path)));
+            ASSERT_NE(px.surface, nullptr);
+            EXPECT_EQ(px.surface->w, 190 * factor);
+            EXPECT_EQ(px.surface->h, 172 * factor);
+            const auto f = [factor](int v) { return v * factor; };
+            // The sash across the top-right corner, the rest of the card clear: the number
+            // badge at the top left and the pets along the bottom stay in sight.
+            EXPECT_EQ(px.alpha(f(146), f(42)), 255);
+            EXPECT_EQ(px.inked(f(10), f(8), f(50), f(50)), 0);
+            EXPECT_EQ(px.inked(f(10), f(60), f(110), f(100)), 0);
+            EXPECT_EQ(px.inked(f(10), f(110), f(165), f(45)), 0);
+            // Nothing outside the card's corner, where the mission picture shows none.
+            EXPECT_EQ(px.inked(f(186), 0, f(4), f(8)), 0);
+        }
+}
+
 // -------------------------------------------------------------------- sounds
 
 // Seconds of audio in an MP3, decoding every frame; negative if it does not decode.
