@@ -143,7 +143,7 @@ void Carousel::create() {
     Group* view = this->view();
     const bool copy = kind_ == CarouselKind::FreePlayCopy;
 
-    // 1-2. The page name, the layers and the frame.
+    // The page name, the layers and the frame.
     g.pageName = sceneName(kind_);
     auto background = display::makeGroup(view);
     auto titleLayer = display::makeGroup(view);
@@ -199,7 +199,7 @@ void Carousel::create() {
                                     .afterDelay = [] { scenes::switchTo(app::scene::kFreePlayMissions); }});
     }
 
-    // 3. The edge strips' layer and the slide strip above it, bound to the globals.
+    // The edge strips' layer and the slide strip above it, bound to the globals.
     auto edgeLayer = display::makeGroup(view);
     auto strip = display::makeGroup(view);
     auto build = std::make_shared<CarouselBuild>();
@@ -210,7 +210,7 @@ void Carousel::create() {
     build_ = build;
     g.gotoSlide = [build](int n, const std::string& mode) { build->gotoSlide(n, mode); };
 
-    // 4-5. The slides.
+    // The slides.
     g.slideNumber = g.slideNumber_prev ? *g.slideNumber_prev : 1;
     auto& store = Engine::get().store();
     for (int m = 1; m <= 4; ++m) {
@@ -259,14 +259,14 @@ void Carousel::create() {
         if (m == 2) tween::from(mission, {.alpha = 0, .time = 100, .delay = 100});
     }
 
-    // 6. The slide the carousel opens on.
+    // The slide the carousel opens on.
     if (!g.slideNumber_back || *g.slideNumber_back < 1 || *g.slideNumber_back > 4) {
         if (g.slideNumber_back) platform::logLine("carousel: slide number out of range; showing slide 1");
         g.slideNumber_back = validSlide(g.slideNumber_back);
     }
     build->gotoSlide(*g.slideNumber_back, "snap");
 
-    // 7. The edge strips end a drag that reaches them; the strip drags on every touch
+    // The edge strips end a drag that reaches them; the strip drags on every touch
     // but claims none, so what lies beneath still gets it.
     for (double y : {std::floor(T), B - 10}) {
         auto edge = display::makeRect(edgeLayer.get(), W / 2, y, 480, 10);
@@ -293,7 +293,7 @@ void Carousel::create() {
         return false;
     });
 
-    // 8. Strip height, page dots and their colouring.
+    // Strip height, page dots and their colouring.
     strip->y = H / 8 * 3.5;
     for (int k = 1; k <= 4; ++k) {
         auto dot = display::makeImage(dotsLayer.get(), "images/dot.png", 11, 11);

@@ -19,8 +19,8 @@ namespace {
 // The screens that carry the parents' button or settings icon, and so can be returned to.
 bool acceptedPage(const std::optional<std::string>& name) {
     if (!name) return false;
-    for (const char* n :
-         {app::scene::kTitle, app::scene::kMissions, app::scene::kFreePlayMissions, "menu_free_play"})
+    for (const char* n : {app::scene::kTitle, app::scene::kMissions, app::scene::kFreePlayMissions,
+                          app::scene::kFreePlayMissionsCopy})
         if (*name == n) return true;
     for (int m = 1; m <= app::scene::kMissionCount; ++m)
         if (*name == app::scene::levelSelect(m, false) || *name == app::scene::levelSelect(m, true))
