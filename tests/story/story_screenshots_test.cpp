@@ -22,17 +22,13 @@
 #include "platform/Platform.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Offscreen.h"
-#include "tests/support/GameFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 using namespace platform;
 
 namespace {
 
-struct Layout {
-    const char* what;
-    int w, h;
-    const char* model;
-};
+using Layout = testing_support::ScreenShape;
 // From the tallest shape, the 4:3 tablet, through the design's 3:2, to the widest phone,
 // with the two shapes the pictures were seen cut on (16:10 and 2:1) and 16:9 between.
 const Layout kLayouts[] = {{"4:3 tablet", 1024, 768, "iPad"}, {"3:2", 960, 640, "Phone"},
@@ -81,27 +77,10 @@ bool overlap(const Bounds& a, const Bounds& b) {
     return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
 }
 
-class StoryScreenshots : public testing_support::GameFixture {
+class StoryScreenshots : public testing_support::ScreenFixture {
   protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        if (!assetsBuilt()) GTEST_SKIP() << "no asset pack (build the 'assets' target)";
-    }
-    void TearDown() override {
-        render::removeTextMeasurer();
-        GameFixture::TearDown();
-    }
-    // Boots on the layout and runs the real start-up, so the screen metrics are that screen's.
     bool start(const Layout& l) {
-        testing_support::DeviceOptions d;
-        d.pixelWidth = l.w;
-        d.pixelHeight = l.h;
-        d.model = l.model;
-        d.platformName = std::string(l.model) == "iPad" ? "iPhone OS" : "Android";
-        boot(d);
-        if (!render::installTextMeasurer()) return false;
-        app::startup();
-        advance(20);
+        if (!startOn(l)) return false;
         ensureScene("game");
         app::g().currentRound = "1_1";
         return true;

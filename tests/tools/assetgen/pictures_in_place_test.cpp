@@ -14,17 +14,13 @@
 #include "platform/Platform.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Offscreen.h"
-#include "tests/support/GameFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 using namespace platform;
 
 namespace {
 
-struct Screen {
-    const char* what;
-    int w, h;
-    const char* model;
-};
+using Screen = testing_support::ScreenShape;
 // The design shape, a 16:10 and a 16:9 phone (the 1920 x 1080 one taller than 960 pixels,
 // which moves the result screen's board), and a 4:3 tablet.
 const Screen kScreens[] = {{"3:2", 960, 640, "Phone"},
@@ -44,30 +40,9 @@ struct Picture {
     int channel(int x, int y, int shift) const { return static_cast<int>((px.at(x, y) >> shift) & 255); }
 };
 
-class PicturesInPlace : public testing_support::GameFixture {
+class PicturesInPlace : public testing_support::ScreenFixture {
   protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        if (!assetsBuilt()) GTEST_SKIP() << "no asset pack (build the 'assets' target)";
-    }
-    void TearDown() override {
-        render::removeTextMeasurer();
-        GameFixture::TearDown();
-    }
-    // Boots on the screen and runs the real start-up, so the screen metrics (and the crop)
-    // are those of that screen. The texts are measured with the fonts they are drawn with.
-    bool start(const Screen& s) {
-        testing_support::DeviceOptions d;
-        d.pixelWidth = s.w;
-        d.pixelHeight = s.h;
-        d.model = s.model;
-        d.platformName = std::string(s.model) == "iPad" ? "iPhone OS" : "Android";
-        boot(d);
-        if (!render::installTextMeasurer()) return false;
-        app::startup();
-        advance(20);
-        return true;
-    }
+    bool start(const Screen& s) { return startOn(s); }
     platform::Image* image(const std::string& path) { return dynamic_cast<platform::Image*>(named(path)); }
     // Every object of the stage whose text is `text`.
     Text* text(const std::string& t) {
