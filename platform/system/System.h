@@ -55,6 +55,9 @@ namespace settings {
 std::string get(const std::string& key, const std::string& fallback = "");
 void load(const std::string& path);
 void set(const std::string& key, const std::string& value);
+// The name of a setting that holds exactly this value, or empty: for console lines about
+// a value the game refuses.
+std::string nameOf(const std::string& value);
 }  // namespace settings
 
 }  // namespace platform
