@@ -153,10 +153,8 @@ std::string mailtoAddress(const MailOptions& o) {
             return "";
         }
         if (!to.empty()) to += ',';
-        // '@' may stay; everything else special is encoded.
-        std::string enc = percentEncode(r);
-        for (std::size_t p; (p = enc.find("%40")) != std::string::npos;) enc.replace(p, 3, "@");
-        to += enc;
+        // '@' stays; everything else special ('+') is encoded.
+        for (const char c : r) to += c == '@' ? std::string(1, c) : percentEncode(std::string(1, c));
     }
     // Line breaks in a mailto body are CR LF.
     std::string body;

@@ -273,7 +273,7 @@ TEST_F(NativeTest, OnlyStrictAsciiAddressesReachTheDesktop) {
         // Not ASCII: C1 controls, a right-to-left override, a no-break space, a line
         // separator, a zero-width space, a byte-order mark.
         "https://a.example/\xc2\x9b", "https://a.example/x\xc2\x85y", "https://a.example/\xe2\x80\xaegpj.exe",
-        "https://a.example/a\xc2\xa0b", "https://a.example/a\xe2\x80\xa8", "https://a.example/a\xe2\x80\x8b",
+        "https://a.example/a\xc2\xa0" "b", "https://a.example/a\xe2\x80\xa8", "https://a.example/a\xe2\x80\x8b",
         "https://a.example/\xef\xbb\xbf", "https://\xc3\xa9.example/", "mailto:\xc3\xa9@y.example",
         // Marks outside the path's few.
         "https://a.example/$(id)", "https://a.example/;id", "https://a.example/|id", "https://a.example/{x}",
