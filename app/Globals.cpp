@@ -58,15 +58,20 @@ struct Accessor {
 };
 
 #define OPT_FIELD(f) {#f, {[] { return opt(g().f); }, [](const nlohmann::json& v) { return assign(g().f, v); }}}
-#define NUM_FIELD(f)                                                          \
+#define MEASURE_FIELD(f, atLeastOne)                                           \
     {#f,                                                                      \
      {[] { return nlohmann::json(g().f); }, [](const nlohmann::json& v) {     \
           if (!v.is_number()) return SetResult::WrongType;                    \
           const double d = v.get<double>();                                   \
           if (!std::isfinite(d) || std::abs(d) > kMaxMeasure) return SetResult::OutOfRange; \
+          if (atLeastOne && !(d >= 1)) return SetResult::OutOfRange;          \
           g().f = d;                                                          \
           return SetResult::Ok;                                               \
       }}}
+#define NUM_FIELD(f) MEASURE_FIELD(f, false)
+// The screen's sizes: the scenes divide by them, so a size of 0, -0 or below is refused,
+// and so is one under a content unit (a quotient past every measure).
+#define SIZE_FIELD(f) MEASURE_FIELD(f, true)
 #define STR_FIELD(f)                                                          \
     {#f,                                                                      \
      {[] { return g().f.empty() ? nlohmann::json(nullptr) : nlohmann::json(g().f); }, [](const nlohmann::json& v) { \
@@ -84,7 +89,7 @@ struct Accessor {
 
 const std::map<std::string, Accessor>& accessors() {
     static const std::map<std::string, Accessor> table = {
-        NUM_FIELD(screenW), NUM_FIELD(screenH), NUM_FIELD(viewableScreenW), NUM_FIELD(viewableScreenH),
+        SIZE_FIELD(screenW), SIZE_FIELD(screenH), SIZE_FIELD(viewableScreenW), SIZE_FIELD(viewableScreenH),
         NUM_FIELD(screenOffsetW), STR_FIELD(fontName_1), STR_FIELD(fontName_2), STR_FIELD(fontName_3),
         STR_FIELD(fontName_4), BOOL_FIELD(isTablet), BOOL_FIELD(isIphone_audio), NUM_FIELD(timerCompensation),
         NUM_FIELD(title_topSpace), OPT_FIELD(currentRound), OPT_FIELD(category), OPT_FIELD(backgroundNumber),

@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     // One copy of the game per documents folder: two would save over each other's progress.
     if (cfg.documentsDir.empty()) cfg.documentsDir = platform::system::defaultDocumentsDirectory(cfg.appName);
     std::unique_ptr<platform::system::FolderLock> folderLock;
-    if (!platform::system::takeDocumentsFolder(cfg.documentsDir, folderLock)) return 1;
+    const auto folderUse = platform::system::takeDocumentsFolder(cfg.documentsDir, folderLock);
+    if (folderUse == platform::system::FolderUse::Quit) return 1;
 
     // For measuring start-up: report the first painted frame and leave.
     const bool exitAfterFirstFrame = std::getenv("TIBBLEROO_EXIT_AFTER_FIRST_FRAME") != nullptr;
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     cfg.makeAudio = [] { return platform::makeSdlAudio(); };
     cfg.makeNative = [] { return platform::makeDesktopNative(); };
     platform::Engine::boot(cfg);
+    if (folderUse == platform::system::FolderUse::WithoutSaving) platform::Engine::get().store().stopSaving();
     // Texts are measured with the fonts they are drawn with.
     platform::render::installTextMeasurer();
     app::startup();

@@ -30,8 +30,7 @@ bool plainFileName(const std::string& name) {
 // The key-value store's own files are not the module's to write.
 bool storeFileName(const std::string& name) {
     const std::string store = platform::Engine::get().store().fileName();
-    return name == store || name == platform::system::FolderLock::kFileName ||
-           platform::system::isTemporaryName(name, store);
+    return platform::isStoreFileName(name, store) || name == platform::system::FolderLock::kFileName;
 }
 
 // Walks the table without recursion (a table may be nested as deep as memory allows):

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/record/Recorder.h"
+#include "platform/system/AssetReport.h"
 
 namespace platform {
 
@@ -166,8 +167,10 @@ SoundHandle Mixer::load(const std::string& path, bool stream, bool event) {
     }
     if (s->frames <= 0) {
         s->missing = true;
-        logOnce("sound " + (error == "missing" ? std::string("missing") : "unplayable (" + error + ")") +
-                ": " + path);
+        if (error == "missing")
+            system::reportMissingAsset(path, "sound missing: " + path);
+        else
+            logOnce("sound unplayable (" + error + "): " + path);
     }
     s->durationMs = framesToMs(s->frames);
     log("load", 0, path);

@@ -1,24 +1,56 @@
 #include "platform/audio/Mp3Decoder.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <mpg123.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
-struct HandleDeleter {
-    void operator()(mpg123_handle* h) const {
-        if (h) {
-            mpg123_close(h);
-            mpg123_delete(h);
+// A decoder and the file it reads. The file is opened here, close-on-exec, and handed to
+// the decoder: mpg123's own opening by name leaves it open across an exec, and a stream
+// stays open while it plays, so a browser the game starts would inherit it.
+class Handle {
+  public:
+    Handle() = default;
+    explicit Handle(mpg123_handle* h) : h_(h) {}
+    Handle(Handle&& o) noexcept : h_(std::exchange(o.h_, nullptr)), fd_(std::exchange(o.fd_, -1)) {}
+    Handle& operator=(Handle&& o) noexcept {
+        if (this != &o) {
+            reset();
+            h_ = std::exchange(o.h_, nullptr);
+            fd_ = std::exchange(o.fd_, -1);
         }
+        return *this;
     }
+    Handle(std::nullptr_t) {}
+    ~Handle() { reset(); }
+    mpg123_handle* get() const { return h_; }
+    explicit operator bool() const { return h_ != nullptr; }
+    bool open(const std::string& path) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        return fd_ >= 0 && mpg123_open_fd(h_, fd_) == MPG123_OK;
+    }
+
+  private:
+    void reset() {
+        if (h_) {
+            mpg123_close(h_);
+            mpg123_delete(h_);
+            h_ = nullptr;
+        }
+        if (fd_ >= 0) ::close(fd_);  // mpg123_close leaves a descriptor it was given open
+        fd_ = -1;
+    }
+    mpg123_handle* h_ = nullptr;
+    int fd_ = -1;
 };
-using Handle = std::unique_ptr<mpg123_handle, HandleDeleter>;
 
 // A handle that decodes to 32-bit float at the file's own rate and channel count; the
 // conversion to the mixer's format happens afterwards, so every file decodes the same way.
@@ -39,7 +71,7 @@ Handle openHandle(const std::string& path, std::string& error) {
     mpg123_rates(&rates, &count);
     for (std::size_t i = 0; i < count; ++i)
         mpg123_format(h.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
-    if (mpg123_open(h.get(), path.c_str()) != MPG123_OK) {
+    if (!h.open(path)) {
         error = "cannot open the file";
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/display/ImageInfo.h"
+#include "platform/system/AssetReport.h"
 
 namespace platform {
 
@@ -469,7 +470,7 @@ std::shared_ptr<Image> makeImage(Group* parent, const std::string& path, double 
     img->path = path;
     img->resolvedPath = resolveImage(path);
     img->missing = img->resolvedPath.empty();
-    if (img->missing) logOnce("image missing: " + path + " (drawn as a placeholder)");
+    if (img->missing) system::reportMissingAsset(path, "image missing: " + path + " (drawn as a placeholder)");
     img->setSize(w, h);
     img->name = path;
     return adopt(parent, img);
@@ -528,7 +529,7 @@ SheetRef makeSheet(const std::string& path, std::vector<Frame> frames, int sheet
     s->path = path;
     s->resolvedPath = resolveImage(path);
     s->missing = s->resolvedPath.empty();
-    if (s->missing) logOnce("image sheet missing: " + path + " (drawn as a placeholder)");
+    if (s->missing) system::reportMissingAsset(path, "image sheet missing: " + path + " (drawn as a placeholder)");
     s->frames = std::move(frames);
     s->sheetWidth = sheetWidth;
     s->sheetHeight = sheetHeight;

@@ -20,9 +20,9 @@ class NativeBase::View final : public WebView {
         if (!owner) return;
         NativeBase& n = **owner;
         const bool valid = links::isAllowedAddress(url);
-        if (!valid) logLine("web view: refused address \"" + url + "\" (only http, https and mailto)");
+        if (!valid) logLine(links::refusal("web view: refused address", url));
         if (!allowed || !valid) return;
-        if (!n.handOff(url)) logLine("web view: the desktop could not open " + url);
+        if (!n.handOff(url)) logLine("web view: the desktop could not open " + links::shown(url));
         // What reaches the desktop is an address like any other; the runner's "opened" shows it so.
         n.record({{"kind", "url"}, {"target", url}, {"via", "webview"}});
     }
@@ -43,11 +43,11 @@ void NativeBase::record(nlohmann::json entry) {
 
 bool NativeBase::openAddress(const std::string& url) {
     if (!links::isAllowedAddress(url)) {
-        logLine("open: refused address \"" + url + "\" (only http, https and mailto)");
+        logLine(links::refusal("open: refused address", url));
         return false;
     }
     if (!handOff(url)) {
-        logLine("open: the desktop could not open " + url);
+        logLine("open: the desktop could not open " + links::shown(url));
         return false;
     }
     record({{"kind", "url"}, {"target", url}});

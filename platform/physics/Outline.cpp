@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "platform/core/Log.h"
+#include "platform/system/AssetReport.h"
+#include "platform/system/SdlFiles.h"
 #include "platform/system/System.h"
 
 namespace platform {
@@ -306,11 +308,11 @@ Outline traceOutline(const std::string& imagePath, double coarseness) {
     std::string file = system::assetPath(imagePath);
     if (!system::fileExists(file)) file = display::resolveImage(imagePath);
     if (file.empty()) {
-        logOnce("outline: image missing: " + imagePath +
-                " (bodies shaped by it use their object's rectangle)");
+        system::reportMissingAsset(imagePath, "outline: image missing: " + imagePath +
+                                                  " (bodies shaped by it use their object's rectangle)");
         return result;
     }
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* loaded = system::loadImageFile(file);
     SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
     if (!rgba) {

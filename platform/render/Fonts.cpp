@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/display/Display.h"
 #include "platform/render/FontCache.h"
+#include "platform/system/SdlFiles.h"
 #include "platform/system/System.h"
 
 namespace platform::render {
@@ -142,7 +143,7 @@ TTF_Font* FontCache::get(const std::string& path, int px) {
     auto file = files_.find(path);
     if (file == files_.end()) {
         std::vector<unsigned char> bytes;
-        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+        if (SDL_RWops* rw = system::openFileForSdl(path)) {
             const Sint64 n = SDL_RWsize(rw);
             if (n > 0) {
                 bytes.resize(static_cast<std::size_t>(n));

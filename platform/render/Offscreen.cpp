@@ -10,6 +10,7 @@
 #include "platform/render/CpuPainter.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlPainter.h"
+#include "platform/system/SdlFiles.h"
 
 namespace platform::render {
 
@@ -103,7 +104,7 @@ bool writePng(const Pixels& p, const std::string& path) {
 }
 
 std::optional<Pixels> readPng(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = system::loadImageFile(path);
     if (!loaded) return std::nullopt;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);

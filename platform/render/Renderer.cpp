@@ -14,6 +14,8 @@
 #include "platform/display/ImageInfo.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/Fonts.h"
+#include "platform/system/AssetReport.h"
+#include "platform/system/SdlFiles.h"
 #include "platform/system/System.h"
 
 namespace platform::render {
@@ -865,11 +867,11 @@ Renderer::MaskImage& Renderer::mask(const std::string& path) {
     MaskImage mk;
     mk.lastUse = now_;
     const std::string file = display::resolveImage(path);
-    SDL_Surface* loaded = file.empty() ? nullptr : IMG_Load(file.c_str());
+    SDL_Surface* loaded = file.empty() ? nullptr : system::loadImageFile(file);
     SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
     if (!surface) {
-        logOnce("mask image missing: " + path + " (drawn without its mask)");
+        system::reportMissingAsset(path, "mask image missing: " + path + " (drawn without its mask)");
         return masks_.emplace(path, mk).first->second;
     }
     mk.w = surface->w;
@@ -980,7 +982,7 @@ Renderer::Texture Renderer::makeTexture(const std::string& path, SDL_Surface* de
                                 : SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
         // The same decoding again, should the painter have let the pixels go.
         auto reload = [path]() -> SDL_Surface* {
-            SDL_Surface* again = IMG_Load(path.c_str());
+            SDL_Surface* again = system::loadImageFile(path);
             if (!again) logLine("image cannot be read again: " + path + " (drawn clear)");
             if (!again || again->format->format == SDL_PIXELFORMAT_ARGB8888) return again;
             SDL_Surface* converted = SDL_ConvertSurfaceFormat(again, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -1001,7 +1003,7 @@ Renderer::Texture Renderer::makeTexture(const std::string& path, SDL_Surface* de
 const PaintImage* Renderer::texture(const std::string& path) {
     if (path.empty()) return nullptr;
     auto it = textures_.find(path);
-    if (it == textures_.end()) it = textures_.emplace(path, makeTexture(path, IMG_Load(path.c_str()))).first;
+    if (it == textures_.end()) it = textures_.emplace(path, makeTexture(path, system::loadImageFile(path))).first;
     it->second.lastUse = now_;
     return it->second.failed ? nullptr : it->second.img.get();
 }
@@ -1044,7 +1046,7 @@ void Renderer::prefetch(const DisplayObject& root) {
     std::vector<std::thread> threads;
     for (std::size_t w = 0; w < workers; ++w)
         threads.emplace_back([&, w] {
-            for (std::size_t i = w; i < wanted.size(); i += workers) decoded[i] = IMG_Load(wanted[i].c_str());
+            for (std::size_t i = w; i < wanted.size(); i += workers) decoded[i] = system::loadImageFile(wanted[i]);
         });
     for (auto& t : threads) t.join();
     for (std::size_t i = 0; i < wanted.size(); ++i)

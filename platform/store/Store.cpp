@@ -1,5 +1,6 @@
 #include "platform/store/Store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -86,6 +87,8 @@ json toJsonValue(const StoreValue& v) {
 StoreContents parseStoreText(const std::string& text) {
     StoreContents out;
     Scanner sc{text};
+    // Some editors begin a UTF-8 file with a byte-order mark; it is no part of the table.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) sc.i = 3;
     auto broken = [&](const std::string& what) {
         out.damaged = true;
         out.damage = what;
@@ -174,6 +177,14 @@ StoreContents parseStoreText(const std::string& text) {
     return out;
 }
 
+bool isStoreFileName(const std::string& name, const std::string& storeFileName) {
+    if (name == storeFileName || system::isTemporaryName(name, storeFileName)) return true;
+    const std::string aside = storeFileName + ".corrupt";
+    if (name.compare(0, aside.size(), aside) != 0) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(aside.size()), name.end(),
+                       [](unsigned char c) { return c >= '0' && c <= '9'; });
+}
+
 Store::Store(std::string folder, std::string fileName, system::FileAccess* access)
     : folder_(std::move(folder)),
       fileName_(std::move(fileName)),
@@ -185,6 +196,9 @@ std::string Store::filePath() const {
 
 void Store::load() {
     if (loaded_ != Loaded::No) return;
+    // Once at start: what a killed save of an earlier run left behind is no one's (the
+    // folder lock keeps other copies of the game out).
+    if (saving_) system::removeLeftTemporaries(filePath(), *access_);
     readFile(true);
 }
 
@@ -205,7 +219,11 @@ bool Store::readFile(bool firstTime) {
         return false;
     }
     StoreContents c = parseStoreText(r.text);
-    if (c.damaged) {
+    if (c.damaged && !saving_) {
+        // Nothing replaces the file in this run, so there is nothing to keep aside.
+        if (firstTime)
+            logLine("store: " + path + " could not be read whole (" + c.damage + "); what could be read is used");
+    } else if (c.damaged) {
         // Keep the original before anything replaces it; if even that cannot be done, the
         // file is not replaced at all.
         const std::string aside = system::writeNewFile(path + ".corrupt", r.text, *access_);
@@ -245,6 +263,7 @@ void Store::change(const std::string& key, std::optional<StoreValue> value) {
 }
 
 void Store::write() {
+    if (!saving_) return;
     if (loaded_ == Loaded::Unreadable) {
         // The file held progress we could not read: read it again, and only once it reads
         // put this run's changes on top of it.
@@ -257,14 +276,21 @@ void Store::write() {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     const std::string path = filePath();
-    // The folder lock keeps other copies of the game out, so what a killed save left
-    // behind is no one's.
-    system::removeLeftTemporaries(path, *access_);
     const std::string data =
         toJson().dump(-1, ' ', false, json::error_handler_t::replace);  // a text that is not UTF-8 is mended
+    if (data.size() > kMaxFileBytes) {
+        // Written, it would be a file that no later run reads or saves over again.
+        logLine("store: not saving " + path + ": it would hold " + std::to_string(data.size()) +
+                " bytes, more than the " + std::to_string(kMaxFileBytes) +
+                " that are read back; what was saved before is kept");
+        return;
+    }
     std::string why;
-    if (!system::replaceFile(path, data, &why, *access_))
+    if (!system::replaceFile(path, data, &why, *access_)) {
         logLine("store: saving " + path + " failed (" + why + "); what was saved before is kept");
+        // A failed save removes its own temporary; one it could not remove goes now.
+        system::removeLeftTemporaries(path, *access_);
+    }
 }
 
 std::optional<StoreValue> Store::get(const std::string& key) {
@@ -307,7 +333,7 @@ void Store::remove(const std::string& key) {
 }
 
 void Store::deleteFile() {
-    access_->unlink(filePath().c_str());
+    if (saving_) access_->unlink(filePath().c_str());
     values_.clear();
     others_.clear();
     pending_.clear();

@@ -15,6 +15,8 @@
 //   original file is first kept aside under another name and the console line names the
 //   dropped keys.
 // After deleteFile every key reads as absent, and the next save starts a new file.
+// A save that would be larger than the reader accepts is refused with a console line, and
+// the file keeps what it held.
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -42,8 +44,13 @@ struct StoreContents {
     std::string damage;                            // what, in words, for the console
 };
 
-// Reads a store file's text, keeping whatever can be read.
+// Reads a store file's text, keeping whatever can be read. A UTF-8 byte-order mark at the
+// start is passed over.
 StoreContents parseStoreText(const std::string& text);
+
+// True for the names of the store's own files beside storeFileName: the file itself, its
+// temporaries and the copies kept aside as damaged (storeFileName.corrupt, .corrupt1 ...).
+bool isStoreFileName(const std::string& name, const std::string& storeFileName);
 
 class Store {
   public:
@@ -67,6 +74,10 @@ class Store {
     const std::map<std::string, StoreValue>& all();
     // True while the file is there but could not be read: saves wait until it reads.
     bool waitingForFile();
+    // For a run whose documents folder cannot be written: from now on the store reads
+    // the file but writes, deletes and keeps aside nothing; changes live in memory.
+    void stopSaving() { saving_ = false; }
+    bool saving() const { return saving_; }
 
     // Files larger than this are not read (and not replaced).
     static constexpr std::size_t kMaxFileBytes = system::kMaxReadBytes;
@@ -84,6 +95,7 @@ class Store {
     // While the file cannot be read: what this run changed, to put on top of it later.
     std::map<std::string, std::optional<StoreValue>> pending_;
     Loaded loaded_ = Loaded::No;
+    bool saving_ = true;
 };
 
 }  // namespace platform

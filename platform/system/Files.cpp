@@ -41,6 +41,12 @@ int FileAccess::rename(const char* from, const char* to) {
 int FileAccess::unlink(const char* path) {
     return ::unlink(path);
 }
+int FileAccess::flock(int fd, int operation) {
+    return ::flock(fd, operation);
+}
+int FileAccess::access(const char* path, int mode) {
+    return ::access(path, mode);
+}
 
 FileAccess& realFileAccess() {
     static FileAccess real;
@@ -239,45 +245,84 @@ std::string writeNewFile(const std::string& base, const std::string& contents, F
 }
 
 FolderLock::~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) access_.close(fd_);
 }
 
 FolderLock::Result FolderLock::take(const std::string& folder, std::unique_ptr<FolderLock>& lock,
-                                    std::string* why) {
+                                    std::string* why, FileAccess& access) {
+    auto say = [&](const std::string& message) {
+        if (why) *why = message;
+    };
     std::error_code ec;
     fs::create_directories(folder, ec);
-    const std::string path = (fs::path(folder) / kFileName).string();
     // Close-on-exec: a browser the game starts must not inherit the lock and keep it.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int dir = access.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dir < 0) {
+        say(std::strerror(errno));
+        return Result::NoFolder;
+    }
+    if (access.flock(dir, LOCK_EX | LOCK_NB) == 0) {
+        lock.reset(new FolderLock(dir, access));
+        return Result::Taken;
+    }
+    const int folderError = errno;
+    access.close(dir);
+    if (folderError == EWOULDBLOCK) return Result::HeldByAnother;
+
+    // A file system that locks no folders (some network ones): a lock file stands in. It
+    // is opened as a plain file only, never through a link.
+    const std::string path = (fs::path(folder) / kFileName).string();
+    const int fd = access.open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
-        if (why) *why = failure("cannot open " + path, errno);
+        say(failure("the folder cannot be locked", folderError) + ", and " +
+            failure(std::string(kFileName) + " cannot be opened", errno));
         return Result::Failed;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    struct stat info {};
+    if (access.fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        access.close(fd);
+        say(failure("the folder cannot be locked", folderError) + ", and " + kFileName + " is not a plain file");
+        return Result::Failed;
+    }
+    if (access.flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        ::close(fd);
+        access.close(fd);
         if (error == EWOULDBLOCK) return Result::HeldByAnother;
-        if (why) *why = failure("cannot lock " + path, error);
+        say(failure("the folder cannot be locked", folderError) + ", and " +
+            failure(std::string(kFileName) + " cannot be locked", error));
         return Result::Failed;
     }
-    lock.reset(new FolderLock(fd));
+    lock.reset(new FolderLock(fd, access));
     return Result::Taken;
 }
 
-bool takeDocumentsFolder(const std::string& folder, std::unique_ptr<FolderLock>& lock) {
+FolderUse takeDocumentsFolder(const std::string& folder, std::unique_ptr<FolderLock>& lock, FileAccess& access) {
     std::string why;
-    switch (FolderLock::take(folder, lock, &why)) {
+    const auto withoutSaving = [&](const std::string& what) {
+        logLine("the documents folder " + folder + " " + what + "; the game plays without saving");
+        return FolderUse::WithoutSaving;
+    };
+    switch (FolderLock::take(folder, lock, &why, access)) {
         case FolderLock::Result::Taken:
-            return true;
+            if (access.access(folder.c_str(), W_OK) != 0) {
+                const int error = errno;
+                lock.reset();
+                return withoutSaving("cannot be written (" + std::string(std::strerror(error)) + ")");
+            }
+            return FolderUse::Saving;
         case FolderLock::Result::HeldByAnother:
-            logLine("Tibbleroo is already running with the documents folder " + folder +
-                    "; this copy quits.");
-            return false;
+            logLine("Tibbleroo is already running with the documents folder " + folder + "; this copy quits.");
+            return FolderUse::Quit;
+        case FolderLock::Result::NoFolder:
+            return withoutSaving("cannot be made or opened (" + why + ")");
         case FolderLock::Result::Failed:
             break;
     }
-    logLine("the documents folder " + folder + " cannot be locked (" + why + "); going on without the lock");
-    return true;
+    if (access.access(folder.c_str(), W_OK) != 0)
+        return withoutSaving("cannot be written (" + std::string(std::strerror(errno)) + ")");
+    logLine("the documents folder " + folder + " cannot be locked (" + why +
+            "); this copy quits, so that no two copies save over each other's progress");
+    return FolderUse::Quit;
 }
 
 }  // namespace platform::system

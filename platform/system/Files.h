@@ -30,6 +30,8 @@ class FileAccess {
     virtual int close(int fd);
     virtual int rename(const char* from, const char* to);
     virtual int unlink(const char* path);
+    virtual int flock(int fd, int operation);
+    virtual int access(const char* path, int mode);
 };
 
 // The real system calls.
@@ -70,33 +72,53 @@ bool isTemporaryName(const std::string& fileName, const std::string& ofFileName)
 
 // Removes the temporaries a killed run left beside path. Only call it while no other
 // save of that file can be under way (the folder lock makes sure of that for the game).
+// It reads the whole folder, so it runs once at start and after a failed save, not on
+// every save.
 void removeLeftTemporaries(const std::string& path, FileAccess& access = realFileAccess());
 
-// The documents folder taken by one running copy of the game. The kernel drops the lock
-// when the process ends, however it ends, so a crash never leaves the folder locked.
+// The documents folder taken by one running copy of the game. The lock is on the folder
+// itself (an flock on a descriptor of the folder), so no file at a lock's name can be in
+// the way. Only where the file system cannot lock a folder does a lock file inside it
+// stand in. The kernel drops the lock when the process ends, however it ends, so a crash
+// never leaves the folder locked.
 class FolderLock {
   public:
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    enum class Result { Taken, HeldByAnother, Failed };
+    enum class Result {
+        Taken,
+        HeldByAnother,
+        NoFolder,  // the folder cannot be made or opened (a file in its place ...)
+        Failed,    // the folder is there but no lock can be had on it
+    };
     // Creates the folder when needed and takes its lock without waiting. *why says what
-    // failed for Failed.
+    // failed for NoFolder and Failed.
     static Result take(const std::string& folder, std::unique_ptr<FolderLock>& lock,
-                       std::string* why = nullptr);
+                       std::string* why = nullptr, FileAccess& access = realFileAccess());
 
-    // The lock file's name inside the folder.
+    // The lock file's name inside the folder, used only where a folder cannot be locked.
     static constexpr const char* kFileName = "tibbleroo.lock";
 
   private:
-    explicit FolderLock(int fd) : fd_(fd) {}
+    FolderLock(int fd, FileAccess& access) : fd_(fd), access_(access) {}
     int fd_;
+    FileAccess& access_;
 };
 
-// Takes the folder for this run: false, with a console line saying that the game is
-// already running, when another copy holds it; the caller quits then. A lock that cannot
-// be taken for another reason (a read-only folder) is reported and the run goes on.
-bool takeDocumentsFolder(const std::string& folder, std::unique_ptr<FolderLock>& lock);
+// What this run may do with its documents folder.
+enum class FolderUse {
+    Saving,         // this copy holds the folder and saves into it
+    WithoutSaving,  // the folder cannot be made or written: the game plays and saves nothing
+    Quit,           // another copy holds it, or nothing would keep a second copy out
+};
+
+// Takes the folder for this run, with one console line for anything but Saving: another
+// copy holds it ("already running"); it cannot be made or written (the game plays without
+// saving); or it can be written but not locked (the line names what is in the way, and
+// this copy quits rather than save over another one's progress).
+FolderUse takeDocumentsFolder(const std::string& folder, std::unique_ptr<FolderLock>& lock,
+                              FileAccess& access = realFileAccess());
 
 }  // namespace platform::system

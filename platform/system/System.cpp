@@ -1,5 +1,8 @@
 #include "platform/system/System.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -66,9 +70,28 @@ double epochSeconds() { return Engine::get().config().epochSeconds + Engine::get
 std::string defaultDocumentsDirectory(const std::string& appName) {
     std::string folder = appName.empty() ? "app" : appName;
     for (char& c : folder) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / folder).string();
-    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share" / folder).string();
-    return "./" + folder + "-data";
+    // A relative XDG_DATA_HOME is no base folder (the XDG rules say to ignore it).
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') return (fs::path(x) / folder).string();
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && *h) {
+        home = h;
+    } else {
+        // No HOME (started from a service, or env -i): the password database knows the
+        // home folder.
+        std::vector<char> buffer(16384);
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir && found->pw_dir[0])
+            home = found->pw_dir;
+    }
+    if (!home.empty()) return (fs::path(home) / ".local/share" / folder).string();
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    const std::string fallback = ((ec ? fs::path(".") : here) / (folder + "-data")).string();
+    logLine("no home folder is known (HOME is not set and the password database has none); progress goes to " +
+            fallback);
+    return fallback;
 }
 
 }  // namespace system
@@ -104,6 +127,12 @@ std::string get(const std::string& key, const std::string& fallback) {
     return it == table().end() ? fallback : it->second;
 }
 void set(const std::string& key, const std::string& value) { table()[key] = value; }
+std::string nameOf(const std::string& value) {
+    if (value.empty()) return "";
+    for (const auto& [key, v] : table())
+        if (v == value) return key;
+    return "";
+}
 void load(const std::string& path) {
     auto text = system::readFile(path);
     if (!text) {

@@ -36,7 +36,9 @@ std::optional<std::string> readFile(const std::string& path);
 bool writeFile(const std::string& path, const std::string& contents);
 bool removeFile(const std::string& path);
 double epochSeconds();  // wall-clock seconds (the virtual epoch plus the clock, headless)
-// Default documents folder: $XDG_DATA_HOME/tibbleroo, else ~/.local/share/tibbleroo.
+// Default documents folder: $XDG_DATA_HOME/tibbleroo when XDG_DATA_HOME is an absolute path
+// (a relative one is ignored), else ~/.local/share/tibbleroo with the home folder from HOME
+// or, without it, from the password database; with neither, ./tibbleroo-data, said in a line.
 std::string defaultDocumentsDirectory(const std::string& appName);
 }  // namespace system
 
@@ -55,6 +57,9 @@ namespace settings {
 std::string get(const std::string& key, const std::string& fallback = "");
 void load(const std::string& path);
 void set(const std::string& key, const std::string& value);
+// The name of a setting that holds exactly this value, or empty: for console lines about
+// a value the game refuses.
+std::string nameOf(const std::string& value);
 }  // namespace settings
 
 }  // namespace platform

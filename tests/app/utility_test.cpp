@@ -167,8 +167,12 @@ TEST_F(UtilityTest, TheStoresOwnFilesAreRefused) {
     engine().store().set("countStars_1_1", 3.0);
     const auto before = platform::system::readFile(platform::system::documentPath("preference.bin"));
     testing::internal::CaptureStderr();
-    for (const char* name : {"preference.bin", "preference.bin.tmp", "preference.bin.tmp-abc123", "tibbleroo.lock"})
+    for (const char* name : {"preference.bin", "preference.bin.tmp", "preference.bin.tmp-abc123", "tibbleroo.lock",
+                             "preference.bin.corrupt", "preference.bin.corrupt1", "preference.bin.corrupt27"})
         EXPECT_FALSE(utility()->saveTable({{"countStars_1_1", 0}}, name)) << name;
+    // Names that only look alike are the module's to use.
+    for (const char* name : {"preference.bin.corrupt.json", "preference.binx", "corrupt"})
+        EXPECT_TRUE(utility()->saveTable({{"a", 1}}, name)) << name;
     EXPECT_NE(testing::internal::GetCapturedStderr().find("belongs to the key-value store"), std::string::npos);
     EXPECT_EQ(platform::system::readFile(platform::system::documentPath("preference.bin")), before);
     // A planted link at a temporary name is not written through either.

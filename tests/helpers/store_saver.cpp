@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::unique_ptr<platform::system::FolderLock> lock;
-    if (!platform::system::takeDocumentsFolder(argv[1], lock)) return 1;
+    if (platform::system::takeDocumentsFolder(argv[1], lock) != platform::system::FolderUse::Saving) return 1;
     platform::Store store(argv[1]);
     auto n = static_cast<long>(store.getNumber("counter").value_or(0));
     for (;;) {

@@ -9,7 +9,7 @@
 
 namespace testing_support {
 
-enum class FileStep { Open, Read, Write, Sync, Rename };
+enum class FileStep { Open, Read, Write, Sync, Rename, Lock, Access };
 
 class FaultyFiles : public platform::system::FileAccess {
   public:
@@ -43,6 +43,15 @@ class FaultyFiles : public platform::system::FileAccess {
     int rename(const char* from, const char* to) override {
         if (hits(FileStep::Rename, from) || hits(FileStep::Rename, to)) return fail();
         return FileAccess::rename(from, to);
+    }
+
+    int flock(int fd, int operation) override {
+        if (hits(FileStep::Lock, pathOf(fd))) return fail();
+        return FileAccess::flock(fd, operation);
+    }
+    int access(const char* path, int mode) override {
+        if (hits(FileStep::Access, path)) return fail();
+        return FileAccess::access(path, mode);
     }
 
   private:

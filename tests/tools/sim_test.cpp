@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,7 @@ TEST_F(SimTest, OutsideNumbersAreCheckedBeforeTheyBecomeIntegers) {
         {"set screenH -1e300", "set: out of range for screenH"},
         {"set viewableScreenW 1e7", "set: out of range for viewableScreenW"},
         {"set viewableScreenW 500", ""},
-        {"advance 1e300", "advance: the virtual clock runs to 1e13 ms at most"},
+        {"advance 1e300", "advance: at most 10000000 ms at a time"},
         {"touch began 1e300 -1e300", ""},
         {"touch ended 1e300 -1e300", ""},
     };
@@ -110,15 +111,80 @@ TEST_F(SimTest, LongAdvancesSkipIdleFramesButNotTimers) {
     std::vector<double> fired;
     platform::timer::schedule(1000, [&](const platform::TimerEvent&) { fired.push_back(engine().now()); });
     platform::timer::schedule(
-        86'400'000.0, [&](const platform::TimerEvent&) { fired.push_back(engine().now()); }, 2);
-    EXPECT_EQ(run("advance 1e12")["ok"], true);
-    EXPECT_EQ(run("scene")["t"], 1e12);
+        3'600'000.0, [&](const platform::TimerEvent&) { fired.push_back(engine().now()); }, 2);
+    EXPECT_EQ(run("advance 1e7")["ok"], true);
+    EXPECT_EQ(run("scene")["t"], 1e7);
     const auto frameAt = [](double due) { return std::ceil(due / platform::kStepMs - 1e-6) * platform::kStepMs; };
     ASSERT_EQ(fired.size(), 3u);
     EXPECT_DOUBLE_EQ(fired[0], frameAt(1000));
-    EXPECT_NEAR(fired[1], 86'400'000.0, platform::kStepMs);
-    EXPECT_NEAR(fired[2], 2 * 86'400'000.0, platform::kStepMs);
-    EXPECT_EQ(run("advance 1e13").value("error", ""), "advance: the virtual clock runs to 1e13 ms at most");
+    EXPECT_NEAR(fired[1], 3'600'000.0, platform::kStepMs);
+    EXPECT_NEAR(fired[2], 2 * 3'600'000.0, platform::kStepMs);
+}
+
+// One advance asks at most kMaxAdvanceMs, so every accepted command answers within moments
+// even where the game never goes idle; the clock's own end still holds.
+TEST_F(SimTest, OneAdvanceAsksAtMostItsLimitAndTheClockEndsAt1e13) {
+    EXPECT_EQ(run("advance 10000000")["ok"], true);
+    for (const char* tooMuch : {"advance 10000000.5", "advance 1e9", "advance 9999999999000"})
+        EXPECT_EQ(run(tooMuch).value("error", ""), "advance: at most 10000000 ms at a time") << tooMuch;
+    EXPECT_EQ(run("scene")["t"], 1e7);
+    engine().advance(1e13 - 1e7 - 5e6);
+    EXPECT_EQ(run("advance 1e7").value("error", ""), "advance: the virtual clock runs to 1e13 ms at most");
+    EXPECT_EQ(run("advance 5e6")["ok"], true);
+}
+
+// The screen's sizes are divided by: zero, minus zero, a negative or a vanishing size is
+// refused before any scene divides by it.
+TEST_F(SimTest, ScreenSizesMustBeAtLeastOneUnit) {
+    for (const char* name : {"screenW", "screenH", "viewableScreenW", "viewableScreenH"}) {
+        for (const char* bad : {"0", "-0", "-0.0", "-480", "1e-300", "0.5"}) {
+            const auto r = run(std::string("set ") + name + " " + bad);
+            EXPECT_EQ(r.value("error", ""), std::string("set: out of range for ") + name) << name << " " << bad;
+        }
+        EXPECT_EQ(run(std::string("set ") + name + " 1")["ok"], true) << name;
+        EXPECT_EQ(run(std::string("set ") + name + " 320")["ok"], true) << name;
+    }
+    // The offset is no size: it may be 0 or below.
+    EXPECT_EQ(run("set screenOffsetW 0")["ok"], true);
+    EXPECT_EQ(run("set screenOffsetW -20")["ok"], true);
+}
+
+// The minigame divides by the screen height as it lays out its sky: with the height
+// refused, it is laid out on the height it had.
+TEST_F(SimTest, AMinigameAfterARefusedScreenHeightLaysOutOnTheOldOne) {
+    if (!assetsBuilt()) GTEST_SKIP() << "no asset pack";
+    EXPECT_EQ(run("start")["ok"], true);
+    EXPECT_TRUE(run("set screenH 0").contains("error"));
+    EXPECT_TRUE(run("set screenH -0").contains("error"));
+    EXPECT_EQ(run("get screenH")["screenH"], 320.0);
+    EXPECT_EQ(run("goto minigame_1")["ok"], true);
+    EXPECT_EQ(run("advance 3000")["ok"], true);
+}
+
+// Lines are read up to a fixed length; a longer one is read past without being held and
+// answered with an error, and the lines after it are read as usual.
+TEST(SimLines, ALineOverTheLimitIsSkippedAndTheNextOneRead) {
+    const std::size_t limit = 16;
+    std::istringstream in(std::string(limit, 'a') + "\n" + std::string(limit, 'b') + "\r\n" +
+                          std::string(limit + 1, 'c') + "\n" + std::string(limit, 'd') + "\r\r\n" + "last");
+    std::string line;
+    EXPECT_EQ(sim::readLine(in, line, limit), sim::LineRead::Line);
+    EXPECT_EQ(line, std::string(limit, 'a'));
+    EXPECT_EQ(sim::readLine(in, line, limit), sim::LineRead::Line);
+    EXPECT_EQ(line, std::string(limit, 'b')) << "a CR before the line break is dropped";
+    EXPECT_EQ(sim::readLine(in, line, limit), sim::LineRead::TooLong);
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(sim::readLine(in, line, limit), sim::LineRead::TooLong) << "one CR is dropped, the other counts";
+    EXPECT_EQ(sim::readLine(in, line, limit), sim::LineRead::Line);
+    EXPECT_EQ(line, "last") << "the last line needs no line break";
+    EXPECT_EQ(sim::readLine(in, line, limit), sim::LineRead::End);
+
+    // A line of many megabytes costs no more memory than the limit.
+    std::istringstream huge(std::string(8u << 20, 'x') + "\nscene\n");
+    EXPECT_EQ(sim::readLine(huge, line), sim::LineRead::TooLong);
+    EXPECT_LE(line.capacity(), 2 * sim::kMaxLineBytes + 64);
+    EXPECT_EQ(sim::readLine(huge, line), sim::LineRead::Line);
+    EXPECT_EQ(line, "scene");
 }
 
 // The game's scenes, with its looping music, over a long advance: quick, and the largest
@@ -126,7 +192,7 @@ TEST_F(SimTest, LongAdvancesSkipIdleFramesButNotTimers) {
 TEST_F(SimTest, TheGameRunsLongAdvancesAndHugeScores) {
     if (!assetsBuilt()) GTEST_SKIP() << "no asset pack";
     EXPECT_EQ(run("start")["ok"], true);
-    EXPECT_EQ(run("advance 1e11")["ok"], true);
+    EXPECT_EQ(run("advance 1e7")["ok"], true);
     EXPECT_EQ(run("scene")["scene"], "menu_start");
     EXPECT_EQ(run("set currentRound \"1_1\"")["ok"], true);
     EXPECT_EQ(run("set totalScore 1000000000")["ok"], true);

@@ -126,6 +126,8 @@ json SimSession::handle(const std::string& line) {
             double ms;
             if (!readNumber(in, ms) || ms < 0)
                 r = err("advance needs a number of ms >= 0");
+            else if (ms > kMaxAdvanceMs)
+                r = err("advance: at most " + shown(kMaxAdvanceMs) + " ms at a time");
             else if (eng.now() + ms > kMaxClockMs)
                 r = err("advance: the virtual clock runs to 1e13 ms at most");
             else {
@@ -237,6 +239,38 @@ json SimSession::handle(const std::string& line) {
 
 std::string SimSession::answer(const std::string& line) {
     return handle(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string SimSession::answerTooLong() {
+    json r = err("line longer than " + std::to_string(kMaxLineBytes) + " bytes; it is skipped");
+    r["t"] = round3(Engine::get().now());
+    return r.dump();
+}
+
+LineRead readLine(std::istream& in, std::string& line, std::size_t maxBytes) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false, tooLong = false;
+    for (;;) {
+        const int c = buffer ? buffer->sbumpc() : std::char_traits<char>::eof();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            if (!any) return LineRead::End;
+            break;
+        }
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < maxBytes + 1)  // one more, for a CR before the line break
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+    }
+    if (!line.empty() && line.back() == '\r' && !tooLong) line.pop_back();
+    if (tooLong || line.size() > maxBytes) {
+        line.clear();
+        return LineRead::TooLong;
+    }
+    return LineRead::Line;
 }
 
 }  // namespace sim

@@ -19,6 +19,8 @@ void usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Lines are read a byte at a time from the stream's own buffer, not through stdio's.
+    std::ios::sync_with_stdio(false);
     platform::EngineConfig cfg;
     cfg.headless = true;
     cfg.assetDir = TIBBLEROO_DEFAULT_ASSETS;
@@ -43,14 +45,21 @@ int main(int argc, char** argv) {
     }
     // A folder the game is playing on is not the runner's to save into.
     std::unique_ptr<platform::system::FolderLock> folderLock;
+    auto folderUse = platform::system::FolderUse::WithoutSaving;
     if (!cfg.documentsDir.empty())
-        if (!platform::system::takeDocumentsFolder(cfg.documentsDir, folderLock)) return 1;
+        folderUse = platform::system::takeDocumentsFolder(cfg.documentsDir, folderLock);
+    else
+        platform::logLine("no folder for this run can be made in /tmp; the game plays without saving");
+    if (folderUse == platform::system::FolderUse::Quit) return 1;
     platform::Engine::boot(cfg);
+    if (folderUse == platform::system::FolderUse::WithoutSaving) platform::Engine::get().store().stopSaving();
     sim::SimSession session;
     std::string line;
-    while (!session.quit() && std::getline(std::cin, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::cout << session.answer(line) << "\n" << std::flush;
+    while (!session.quit()) {
+        const auto read = sim::readLine(std::cin, line);
+        if (read == sim::LineRead::End) break;
+        std::cout << (read == sim::LineRead::TooLong ? session.answerTooLong() : session.answer(line)) << "\n"
+                  << std::flush;
     }
     platform::Engine::shutdown();
     folderLock.reset();

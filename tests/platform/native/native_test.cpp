@@ -3,6 +3,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -245,3 +247,69 @@ TEST(DesktopProbe, OpenedRefusedUnresolvedAndTimedOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every address the game ships with in its settings, as it hands them on.
+std::vector<std::string> shippedAddresses() {
+    std::ifstream in(std::string(TIBBLEROO_SOURCE_DIR) + "/data/settings.json");
+    const auto settings = nlohmann::json::parse(in);
+    std::vector<std::string> out;
+    for (auto it = settings.begin(); it != settings.end(); ++it) {
+        const std::string v = it->get<std::string>();
+        if (v.rfind("http", 0) == 0) out.push_back(v);
+    }
+    out.push_back("mailto:" + settings.at("support_email").get<std::string>());
+    return out;
+}
+
+}  // namespace
+
+// Only strict, ASCII-only addresses reach the desktop. Each refusal is one console line that
+// names the setting the address came from (shown with its odd bytes as \xNN), and nothing
+// is opened.
+TEST_F(NativeTest, OnlyStrictAsciiAddressesReachTheDesktop) {
+    const std::vector<std::string> bad = {
+        // Not ASCII: C1 controls, a right-to-left override, a no-break space, a line
+        // separator, a zero-width space, a byte-order mark.
+        "https://a.example/\xc2\x9b", "https://a.example/x\xc2\x85y", "https://a.example/\xe2\x80\xaegpj.exe",
+        "https://a.example/a\xc2\xa0" "b", "https://a.example/a\xe2\x80\xa8", "https://a.example/a\xe2\x80\x8b",
+        "https://a.example/\xef\xbb\xbf", "https://\xc3\xa9.example/", "mailto:\xc3\xa9@y.example",
+        // Marks outside the path's few.
+        "https://a.example/$(id)", "https://a.example/;id", "https://a.example/|id", "https://a.example/{x}",
+        "https://a.example/[x]", "https://a.example/a\\b", "https://a.example/^", "https://a.example/*",
+        "https://a.example/!", "https://a.example/%zz", "https://a.example/%4",
+        // No host, a bad host, user info, a port that is not only digits.
+        "https:///etc/passwd", "https://user:pass@evil.example/", "https://user@evil.example/",
+        "https://-a.example/", "https://a-.example/", "https://a..example/", "https://.a.example/",
+        "https://a_b.example/", "https://[::1]/", "https://" + std::string(64, 'a') + ".example/",
+        "https://a.example:80x/", "https://a.example:/", "https://a.example:99999/", "https://a.example:-1/",
+        "ftp://a.example/", "file:///etc/passwd",
+        // mailto: one strict address and nothing after it.
+        "mailto:x#@y.example", "mailto:-x@y.example", "mailto:x@-y.example", "mailto:.x@y.example",
+        "mailto:x@y.example?subject=hi", "mailto:x@y.example#", "mailto:x@y.example,z@y.example",
+        "mailto:x%40z@y.example", "mailto:x@y_z.example", "mailto:x@"};
+    for (const auto& url : bad) {
+        settings::set("website_1", url);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(native().openAddress(url)) << url;
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 1) << console;
+        EXPECT_NE(console.find("setting website_1"), std::string::npos) << console;
+        EXPECT_TRUE(std::all_of(console.begin(), console.end(),
+                                [](unsigned char c) { return c == '\n' || (c >= 0x20 && c < 0x7F); }))
+            << "the line is plain ASCII: " << console;
+        EXPECT_FALSE(links::isAllowedAddress(url)) << url;
+    }
+    EXPECT_TRUE(recorder().drainOpened().empty()) << "nothing reached the desktop";
+
+    std::vector<std::string> good = {"https://www.example.com/", "http://example.org/a?b=c&d=e#top",
+                                     "https://a.example:8080/p/q.html", "https://a-b.example/%E2%80%AE~x_y.z",
+                                     "https://x.example/path:with@marks,and+more=1", "https://localhost",
+                                     "https://" + std::string(63, 'a') + ".example/", "mailto:support@example.com",
+                                     "mailto:first.last+tag_1@mail-1.example.org", "mailto:9@a.b"};
+    for (const auto& url : shippedAddresses()) good.push_back(url);
+    for (const auto& url : good) EXPECT_TRUE(native().openAddress(url)) << url;
+    EXPECT_EQ(recorder().drainOpened().size(), good.size());
+    EXPECT_TRUE(links::isMailAddress(settings::get("support_email")));
+}

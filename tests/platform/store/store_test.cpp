@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -234,8 +235,93 @@ TEST_F(StoreTest, OneCopyOfTheGamePerFolder) {
     ASSERT_EQ(FolderLock::take(docs_, first), FolderLock::Result::Taken);
     EXPECT_EQ(FolderLock::take(docs_, second), FolderLock::Result::HeldByAnother);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(platform::system::takeDocumentsFolder(docs_, second));
+    EXPECT_EQ(platform::system::takeDocumentsFolder(docs_, second), platform::system::FolderUse::Quit);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("already running"), std::string::npos);
     first.reset();
     EXPECT_EQ(FolderLock::take(docs_, second), FolderLock::Result::Taken);
+}
+
+// Some editors begin a UTF-8 file with a byte-order mark: the file reads whole.
+TEST_F(StoreTest, AByteOrderMarkAtTheStartIsAccepted) {
+    writeRaw("\xEF\xBB\xBF{\"countStars_1_1\": 3, \"mission1_completed\": \"yes\"}");
+    boot({});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(store().getNumber("countStars_1_1"), 3.0);
+    EXPECT_EQ(store().getString("mission1_completed"), "yes");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(others().empty()) << "nothing is kept aside";
+    store().set("x", 1.0);
+    EXPECT_EQ(onDisk(), (nlohmann::json{{"countStars_1_1", 3}, {"mission1_completed", "yes"}, {"x", 1}}));
+    // Only at the start: inside the table the mark is no blank.
+    EXPECT_TRUE(parseStoreText("{\xEF\xBB\xBF\"a\": 1}").damaged);
+}
+
+// What the store writes it reads back: a save that would pass the reader's limit is
+// refused and the file keeps what it held; one at the limit goes through and reads back.
+TEST_F(StoreTest, ASaveLargerThanTheReaderTakesIsRefused) {
+    store().set("countStars_1_1", 3.0);
+    const std::string before = readRaw(file());
+    testing::internal::CaptureStderr();
+    store().set("huge", std::string(Store::kMaxFileBytes, 'a'));
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find("not saving"), std::string::npos) << console;
+    EXPECT_EQ(readRaw(file()), before);
+    EXPECT_TRUE(others().empty());
+    store().set("huge", std::string());
+    const std::string atLimit(Store::kMaxFileBytes - fs::file_size(file()), 'b');
+    store().set("huge", atLimit);
+    EXPECT_EQ(fs::file_size(file()), Store::kMaxFileBytes);
+    boot({});
+    EXPECT_EQ(store().getString("huge"), atLimit);
+    EXPECT_TRUE(others().empty());
+}
+
+// Temporaries a killed run left are cleared when the store starts and after a save that
+// failed; an ordinary save reads no folder (with many files in it, that stalled the game).
+TEST_F(StoreTest, LeftTemporariesGoAtStartAndAfterAFailedSave) {
+    const std::string left = file() + ".tmp-AbC123";
+    std::ofstream(left) << "killed";
+    testing_support::FaultyFiles files;
+    Store s(docs_, "preference.bin", &files);
+    s.set("a", 1.0);
+    EXPECT_FALSE(fs::exists(left)) << "cleared at start";
+    std::ofstream(left) << "killed";
+    s.set("b", 2.0);
+    EXPECT_TRUE(fs::exists(left)) << "an ordinary save does not look for temporaries";
+    files.failAt(testing_support::FileStep::Rename, EIO, "preference.bin.tmp");
+    testing::internal::CaptureStderr();
+    s.set("c", 3.0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fs::exists(left)) << "cleared after the failed save";
+    EXPECT_EQ(onDisk(), (nlohmann::json{{"a", 1}, {"b", 2}}));
+}
+
+// A store told not to save (its folder cannot be written) keeps the run's changes in
+// memory, reads what the file holds, and touches no file, silently.
+TEST_F(StoreTest, AStoreThatDoesNotSaveWritesNothing) {
+    writeRaw(R"({"countStars_1_1": 3, "big": 1e400})");
+    const std::string before = readRaw(file());
+    Store s(docs_);
+    s.stopSaving();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(s.getNumber("countStars_1_1"), 3.0);
+    s.set("countStars_1_2", 2.0);
+    s.save({{"countStars_1_3", 1.0}});
+    s.remove("countStars_1_1");
+    EXPECT_EQ(s.getNumber("countStars_1_2"), 2.0);
+    EXPECT_FALSE(s.get("countStars_1_1"));
+    s.deleteFile();
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 1) << "only the damage is told: " << console;
+    EXPECT_EQ(readRaw(file()), before);
+    EXPECT_TRUE(others().empty());
+}
+
+TEST(StoreFileNames, TheStoresOwnNamesAndNoOthers) {
+    for (const char* own : {"preference.bin", "preference.bin.tmp", "preference.bin.tmp-aB3dE9", "preference.bin.corrupt",
+                            "preference.bin.corrupt1", "preference.bin.corrupt999"})
+        EXPECT_TRUE(platform::isStoreFileName(own, "preference.bin")) << own;
+    for (const char* other : {"preference", "preference.bin.json", "preference.bin.corrupt-1", "preference.bin.corruptx",
+                              "x.preference.bin", "t.json", "preference.bin.tmp-abc"})
+        EXPECT_FALSE(platform::isStoreFileName(other, "preference.bin")) << other;
 }
