@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 
 #include "app/ChannelPlan.h"
 #include "app/Globals.h"
@@ -10,6 +9,7 @@
 #include "app/Shared.h"
 #include "app/utility.h"
 #include "platform/Platform.h"
+#include "platform/system/AssetReport.h"
 
 namespace app {
 
@@ -51,14 +51,8 @@ constexpr SharedSound kShortEffects[] = {
 // Without its pictures and sounds the game still runs, on placeholders and in silence: one
 // line says why, instead of one per missing file.
 void reportAssetFolder(const std::string& dir) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec))
-        platform::logLine("asset folder not found: " + dir +
-                          " (pictures show as placeholders, sounds stay silent)");
-    else if (!fs::exists(fs::path(dir) / "images", ec) && !fs::exists(fs::path(dir) / "audio", ec))
-        platform::logLine("asset folder holds no pictures or sounds: " + dir +
-                          " (pictures show as placeholders, sounds stay silent)");
+    if (const std::string why = platform::system::assetFolderProblem(dir); !why.empty())
+        platform::logLine("asset folder " + why + ": " + dir + " (pictures show as placeholders, sounds stay silent)");
 }
 
 }  // namespace

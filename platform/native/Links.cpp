@@ -50,6 +50,22 @@ bool packageName(const std::string& p) {
                                      [](unsigned char c) { return letterOrDigit(c) || c == '.' || c == '_'; });
 }
 
+// text with every byte that keep() refuses written as prefix and two hex digits.
+template <class Keep>
+std::string escaped(const std::string& text, Keep keep, const char* prefix, const char* hex) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (keep(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += prefix;
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 // " (setting NAME)" when a setting holds exactly this value, for the console line.
 std::string fromSetting(const std::string& value) {
     const std::string key = settings::nameOf(value);
@@ -58,18 +74,8 @@ std::string fromSetting(const std::string& value) {
 }  // namespace
 
 std::string shown(const std::string& text) {
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : text) {
-        if (c > 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return escaped(text, [](unsigned char c) { return c > 0x20 && c < 0x7F && c != '\\'; }, "\\x",
+                   "0123456789abcdef");
 }
 
 std::string refusal(const std::string& what, const std::string& url) {
@@ -131,25 +137,14 @@ bool isAllowedAddress(const std::string& url) {
 }
 
 std::string percentEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (unreserved(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return escaped(text, unreserved, "%", "0123456789ABCDEF");
 }
 
 std::string mailtoAddress(const MailOptions& o) {
     std::string to;
     for (const auto& r : o.to) {
         if (!isMailAddress(r)) {
-            logLine("mail: not an e-mail address: \"" + shown(r) + "\"" + fromSetting(r));
+            logLine(refusal("mail: not an e-mail address:", r));
             return "";
         }
         if (!to.empty()) to += ',';
@@ -175,8 +170,7 @@ std::string mailtoAddress(const MailOptions& o) {
 std::string storeAddress(const StoreOptions& o) {
     if (!o.androidPackage.empty()) {
         if (!packageName(o.androidPackage)) {
-            logLine("store: not a package identifier: \"" + shown(o.androidPackage) + "\"" +
-                    fromSetting(o.androidPackage));
+            logLine(refusal("store: not a package identifier:", o.androidPackage));
             return "";
         }
         const bool google = o.androidStores.empty() ||
@@ -191,8 +185,7 @@ std::string storeAddress(const StoreOptions& o) {
     if (!o.appleAppId.empty()) {
         if (!std::all_of(o.appleAppId.begin(), o.appleAppId.end(),
                          [](unsigned char c) { return digit(c); })) {
-            logLine("store: not an App Store id: \"" + shown(o.appleAppId) + "\"" +
-                    fromSetting(o.appleAppId));
+            logLine(refusal("store: not an App Store id:", o.appleAppId));
             return "";
         }
         return "https://apps.apple.com/app/id" + o.appleAppId;

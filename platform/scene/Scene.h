@@ -35,9 +35,9 @@ public:
     // The scene's view; null while the scene has no view. Children of it belong to the scene.
     Group* view() const { return view_.get(); }
     const std::shared_ptr<Group>& viewRef() const { return view_; }
-    // The scene as owner of the timers, tweens, listeners and sound callbacks it starts:
-    // they end when the scene is left (its view dropped) or discarded. While the scene's
-    // own code runs, this is the default owner of everything started.
+    // The scene as an owner: what it owns ends when the scene is left (its view dropped)
+    // or discarded. While the scene's own code runs it is Owner::current(), the default
+    // owner of the per-frame and screen-wide touch listeners it adds (see Owner).
     Owner owner() const { return life_.owner(); }
 
 private:

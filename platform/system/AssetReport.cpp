@@ -32,7 +32,7 @@ Report& current() {
         r = Report{};
         r.engine = &engine;
         r.folder = assetDirectory();
-        r.usable = assetFolderUsable(r.folder);
+        r.usable = assetFolderProblem(r.folder).empty();
         engine.resetHooks().push_back([] {
             Report& done = report();
             if (!done.missing.empty())
@@ -46,11 +46,13 @@ Report& current() {
 
 }  // namespace
 
-bool assetFolderUsable(const std::string& folder) {
+std::string assetFolderProblem(const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return false;
-    return fs::exists(fs::path(folder) / "images", ec) || fs::exists(fs::path(folder) / "audio", ec);
+    if (!fs::is_directory(folder, ec)) return "not found";
+    if (!fs::exists(fs::path(folder) / "images", ec) && !fs::exists(fs::path(folder) / "audio", ec))
+        return "holds no pictures or sounds";
+    return "";
 }
 
 void reportMissingAsset(const std::string& path, const std::string& line) {
@@ -63,10 +65,6 @@ void reportMissingAsset(const std::string& path, const std::string& line) {
         logOnce(line);
     else
         r.missing.insert(path);
-}
-
-int missingAssetCount() {
-    return Engine::running() ? static_cast<int>(current().missing.size()) : 0;
 }
 
 }  // namespace platform::system

@@ -11,10 +11,8 @@ namespace platform::system {
 // path: the asset path as the game asked for it; line: the console line naming it.
 void reportMissingAsset(const std::string& path, const std::string& line);
 
-// False for a folder that is missing or has neither an images nor an audio folder.
-bool assetFolderUsable(const std::string& folder);
-
-// The different files counted so far in this run while the folder is missing or empty.
-int missingAssetCount();
+// Why a folder holds no assets to use: "not found", or "holds no pictures or sounds" when
+// it has neither an images nor an audio folder. Empty for a usable folder.
+std::string assetFolderProblem(const std::string& folder);
 
 }  // namespace platform::system
